@@ -1,6 +1,11 @@
 # Third-party code: GLM, nlohmann-json, stb (header-only, from Debian's packages) and GoogleTest.
 # Under Emscripten the headers must not come in through -I/usr/include (it would shadow the
 # Emscripten sysroot), so each library is linked into a build-tree folder of its own.
+# tools/setup.sh installs every package named here.
+
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/Emscripten.cmake)
+endif()
 
 set(TAPEWISE_THIRD_PARTY_INCLUDE "${CMAKE_BINARY_DIR}/third_party/include")
 file(MAKE_DIRECTORY "${TAPEWISE_THIRD_PARTY_INCLUDE}")

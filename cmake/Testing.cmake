@@ -1,7 +1,27 @@
 # tapewise_add_tests(<target> SOURCES <files...> LIBS <libs...>)
 # One GoogleTest executable per test area. Natively it runs through CTest; under Emscripten the
-# same sources build to <target>.js, which CTest runs under Node.
-find_package(GTest REQUIRED)
+# same sources build to <target>.js, which CTest runs under Node (see Emscripten.cmake).
+include_guard(GLOBAL)
+
+if(EMSCRIPTEN)
+  # Debian ships GoogleTest for the host only; for wasm it is compiled here from its sources,
+  # with exceptions on, so a test that throws fails alone instead of aborting the whole run.
+  set(TAPEWISE_GTEST_SOURCE "/usr/src/googletest/googletest")
+  if(NOT EXISTS "${TAPEWISE_GTEST_SOURCE}/src/gtest-all.cc")
+    message(FATAL_ERROR "${TAPEWISE_GTEST_SOURCE} is missing (package googletest): run tools/setup.sh")
+  endif()
+  add_library(tapewise_gtest STATIC "${TAPEWISE_GTEST_SOURCE}/src/gtest-all.cc")
+  target_include_directories(tapewise_gtest SYSTEM PUBLIC "${TAPEWISE_GTEST_SOURCE}/include")
+  target_include_directories(tapewise_gtest PRIVATE "${TAPEWISE_GTEST_SOURCE}")
+  tapewise_wasm_exceptions(tapewise_gtest)
+  add_library(tapewise_gtest_main STATIC "${TAPEWISE_GTEST_SOURCE}/src/gtest_main.cc")
+  target_link_libraries(tapewise_gtest_main PUBLIC tapewise_gtest)
+  tapewise_wasm_exceptions(tapewise_gtest_main)
+  add_library(GTest::gtest ALIAS tapewise_gtest)
+  add_library(GTest::gtest_main ALIAS tapewise_gtest_main)
+else()
+  find_package(GTest REQUIRED)
+endif()
 
 function(tapewise_add_tests target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -9,5 +29,10 @@ function(tapewise_add_tests target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE TAPEWISE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   tapewise_warnings(${target})
+  if(EMSCRIPTEN)
+    tapewise_wasm_exceptions(${target})
+    tapewise_wasm_node_program(${target})
+  endif()
+  # Under Emscripten the target's emulator makes this `node --no-experimental-fetch <target>.js`.
   add_test(NAME ${target} COMMAND ${target})
 endfunction()
