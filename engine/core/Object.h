@@ -38,6 +38,7 @@ public:
     bool IsAlive() const { return ObjectTable::IsAlive(_id); }
 
 protected:
+    friend class Runtime;
     // Called once when the engine destroys the object, before its memory goes: from here on every
     // Ref<T> to it reads absent, also while the object's own destruction calls still run.
     void MarkDead();

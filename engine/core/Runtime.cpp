@@ -1,0 +1,296 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Scene.h"
+
+namespace Engine {
+
+namespace {
+Runtime* s_current = nullptr;
+}
+
+Runtime::Runtime(RuntimeSettings settings) : _settings(settings), _random(settings.seed), _scenes(*this) {
+    _previousCurrent = s_current;
+    s_current = this;
+}
+
+Runtime::~Runtime() {
+    Runtime* const previous = s_current;
+    s_current = this;
+    // Scenes go first, with their destruction callbacks, while every system still exists.
+    DestroyAllNow(_scenes.ActiveScene());
+    DestroyAllNow(_scenes.PersistentScene());
+    FlushDestroys();
+    _objectGraveyard.clear();
+    _componentGraveyard.clear();
+    s_current = previous == this ? _previousCurrent : previous;
+}
+
+Runtime& Runtime::Get() {
+    assert(s_current && "no engine running: create an Engine::Runtime first");
+    return *s_current;
+}
+
+Runtime* Runtime::Current() { return s_current; }
+
+void Runtime::Frame() {
+    _nextDeltaTime = _settings.fixedDeltaTime;
+    RunFrame();
+}
+
+void Runtime::Frame(float realDeltaTime) {
+    _nextDeltaTime = std::clamp(realDeltaTime, 0.0f, _settings.maxDeltaTime);
+    RunFrame();
+}
+
+void Runtime::RunFrame() {
+    assert(!_inFrame && "Runtime::Frame called from inside a frame");
+    Runtime* const previous = s_current;
+    s_current = this;
+    _inFrame = true;
+
+    RunStep(FrameStep::Input);
+    ++_frameCount;
+    _deltaTime = _nextDeltaTime;
+    _time += _deltaTime;
+    RunStep(FrameStep::Time);
+    _scenes.ProcessPending();
+    RunStep(FrameStep::SceneSwitch);
+    RunStarts();
+    RunStep(FrameStep::Start);
+    RunUpdates(false);
+    RunStep(FrameStep::Update);
+    RunStep(FrameStep::Routines);
+    RunStep(FrameStep::Tweens);
+    RunStep(FrameStep::Animators);
+    RunStep(FrameStep::Physics);
+    RunUpdates(true);
+    RunStep(FrameStep::LateUpdate);
+    RunStep(FrameStep::CameraRig);
+    RunStep(FrameStep::UiLayout);
+    RunStep(FrameStep::Render);
+    FlushDestroys();
+    RunStep(FrameStep::EndOfFrame);
+    if (_prefs) _prefs->Flush();
+
+    _inFrame = false;
+    s_current = previous;
+}
+
+void Runtime::Quit() {
+    Runtime* const previous = s_current;
+    s_current = this;
+    const size_t count = _updateList.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = _updateList[i]) c->OnApplicationQuit();
+    if (_prefs) _prefs->Flush();
+    _quitRequested = true;
+    s_current = previous;
+}
+
+void Runtime::RunStep(FrameStep step) {
+    const auto& systems = _steps[size_t(step)];
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->Step(step);
+}
+
+void Runtime::AddStep(FrameStep step, System* system) { _steps[size_t(step)].push_back(system); }
+
+void Runtime::RunStarts() {
+    // Components that become enabled during this pass start next frame.
+    _startBatch.swap(_startQueue);
+    for (const QueuedComponent& queued : _startBatch) {
+        if (!ObjectTable::IsAlive(queued.id)) continue;
+        Component& c = *queued.component;
+        c._startQueued = false;
+        if (c._started || !c.IsActiveAndEnabled() || c._destroyQueued || c._gameObject->_destroyQueued) continue;
+        c._started = true;
+        c.Start();
+    }
+    _startBatch.clear();
+}
+
+void Runtime::RunUpdates(bool late) {
+    // The count is taken at the start: components created during the walk begin next frame.
+    const size_t count = _updateList.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _updateList[i];
+        if (!c || !c->_started || !c->_callbacksOn || c->_destroyQueued) continue;
+        if (late) c->LateUpdate();
+        else c->Update();
+    }
+}
+
+void Runtime::OnComponentCreated(Component& component) {
+    component._created = true;
+    component._runtimeIndex = int(_updateList.size());
+    _updateList.push_back(&component);
+    ++_liveComponents;
+}
+
+void Runtime::OnComponentEnabled(Component& component) {
+    if (component._started || component._startQueued) return;
+    component._startQueued = true;
+    _startQueue.push_back({&component, component.Id()});
+}
+
+void Runtime::OnComponentGone(Component& component) {
+    if (component._runtimeIndex >= 0) {
+        _updateList[size_t(component._runtimeIndex)] = nullptr;
+        _updateListHasHoles = true;
+        component._runtimeIndex = -1;
+        --_liveComponents;
+    }
+}
+
+void Runtime::NotifyCreated(GameObject& object) {
+    if (_observer) _observer->OnObjectCreated(object);
+}
+
+void Runtime::NotifyActiveChanged(GameObject& object, bool active) {
+    if (_observer) _observer->OnObjectActiveChanged(object, active);
+}
+
+GameObject& Runtime::CreateGameObject(std::string name) { return _scenes.ActiveScene().CreateGameObject(std::move(name)); }
+
+void Runtime::Destroy(GameObject& object) {
+    if (object._destroyQueued || !object.IsAlive()) return;
+    object._destroyQueued = true;
+    _destroyObjects.push_back({&object, object.Id()});
+}
+
+void Runtime::Destroy(Component& component) {
+    if (component._destroyQueued || !component.IsAlive()) return;
+    component._destroyQueued = true;
+    _destroyComponents.push_back({&component, component.Id()});
+}
+
+void Runtime::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (Transform* parent = root->GetTransform().Parent()) root = &parent->GetGameObject();
+    if (root != &object)
+        Log::Warning("DontDestroyOnLoad only works for root objects: " + object.Name() + " keeps its root " + root->Name() + " alive");
+    if (&root->GetScene() == &_scenes.PersistentScene()) return;
+    root->_dontDestroyOnLoad = true;
+    root->GetScene().MoveRootTo(*root, _scenes.PersistentScene());
+}
+
+void Runtime::FlushDestroys() {
+    // Destroy last in the frame: code that ran earlier may rely on the objects until now. A
+    // destruction callback may queue more; they go in the same flush.
+    for (size_t i = 0; i < _destroyComponents.size(); ++i) {
+        const QueuedComponent queued = _destroyComponents[i];
+        if (ObjectTable::IsAlive(queued.id)) DestroyComponentNow(*queued.component, _componentGraveyard);
+    }
+    for (size_t i = 0; i < _destroyObjects.size(); ++i) {
+        const QueuedObject queued = _destroyObjects[i];
+        if (ObjectTable::IsAlive(queued.id)) DestroyNow(*queued.object, _objectGraveyard);
+        // Components queued by the object's callbacks.
+        for (size_t j = 0; j < _destroyComponents.size(); ++j) {
+            const QueuedComponent c = _destroyComponents[j];
+            if (ObjectTable::IsAlive(c.id)) DestroyComponentNow(*c.component, _componentGraveyard);
+        }
+    }
+    _destroyObjects.clear();
+    _destroyComponents.clear();
+    // Memory goes only after the whole flush, so pointers taken earlier in a callback stay readable.
+    _objectGraveyard.clear();
+    _componentGraveyard.clear();
+
+    if (_updateListHasHoles) {
+        size_t kept = 0;
+        for (Component* c : _updateList) {
+            if (!c) continue;
+            c->_runtimeIndex = int(kept);
+            _updateList[kept++] = c;
+        }
+        _updateList.resize(kept);
+        _updateListHasHoles = false;
+    }
+}
+
+void Runtime::DestroyComponentNow(Component& component, std::vector<std::unique_ptr<Component>>& graveyard) {
+    GameObject& owner = *component._gameObject;
+    if (component._callbacksOn) {
+        component._callbacksOn = false;
+        component.OnDisable();
+    }
+    if (component._created && !component._destroyedCalled) {
+        component._destroyedCalled = true;
+        component.OnDestroy();
+    }
+    OnComponentGone(component);
+    auto& list = owner._components;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+    if (it == list.end()) return;
+    std::unique_ptr<Component> owned = std::move(*it);
+    list.erase(it);
+    graveyard.push_back(std::move(owned));
+    graveyard.back()->MarkDead();
+}
+
+void Runtime::DestroyNow(GameObject& object, std::vector<std::unique_ptr<GameObject>>& graveyard) {
+    // Children first; copy the list, their destruction edits it.
+    const std::vector<Transform*> children = object.GetTransform().Children();
+    for (Transform* child : children)
+        if (child->GetGameObject().IsAlive()) DestroyNow(child->GetGameObject(), graveyard);
+
+    object._destroyQueued = true;
+    if (object._scene->IsRunning()) {
+        for (size_t i = 0; i < object._components.size(); ++i) {
+            Component& c = *object._components[i];
+            if (c._callbacksOn) {
+                c._callbacksOn = false;
+                c.OnDisable();
+            }
+        }
+        for (size_t i = 0; i < object._components.size(); ++i) {
+            Component& c = *object._components[i];
+            if (c._created && !c._destroyedCalled) {
+                c._destroyedCalled = true;
+                c.OnDestroy();
+            }
+        }
+    }
+    if (_observer) _observer->OnObjectDestroyed(object);
+    for (auto& c : object._components) {
+        OnComponentGone(*c);
+        c->MarkDead();
+    }
+    object.GetTransform().MarkDead();
+    object.MarkDead();
+
+    Scene& scene = *object._scene;
+    Transform& t = object.GetTransform();
+    if (t.Parent()) t.DetachFromParent();
+    else scene._roots.erase(std::remove(scene._roots.begin(), scene._roots.end(), &object), scene._roots.end());
+    graveyard.push_back(scene.Release(object));
+}
+
+void Runtime::StartScene(Scene& scene) {
+    // Active flags first, without callbacks (the scene is not running yet) ...
+    for (GameObject* root : scene._roots) root->ApplyActive(true);
+    scene._running = true;
+    // ... then OnCreate/OnEnable in hierarchy order. Callbacks may activate, deactivate or create
+    // objects; those run their own callbacks, and the flags guard against running any twice.
+    auto visit = [](GameObject& object) {
+        if (object._activeInHierarchy) object.RunEnableCallbacks();
+    };
+    for (size_t i = 0; i < scene._roots.size(); ++i) Detail::VisitHierarchy(*scene._roots[i], visit);
+}
+
+void Runtime::DestroyAllNow(Scene& scene) {
+    std::vector<std::unique_ptr<GameObject>> graveyard;
+    while (!scene._roots.empty()) DestroyNow(*scene._roots.front(), graveyard);
+    // Objects that were never attached (none are, but a scene built by hand may hold some).
+    while (!scene._objects.empty()) DestroyNow(*scene._objects.front(), graveyard);
+    graveyard.clear();
+    scene._running = false;
+}
+
+}  // namespace Engine

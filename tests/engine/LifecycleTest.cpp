@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "Recorder.h"
+#include "engine/core/Runtime.h"
+
+namespace Engine::Testing {
+namespace {
+
+// Three objects, a child among them, with recorders; the scene is started like a loaded one.
+struct LifecycleFixture : ::testing::Test {
+    Runtime runtime;
+    FunctionSceneSource source;
+    Journal journal;
+
+    void LoadScene(FunctionSceneSource::Builder builder) {
+        source.Add("Level", std::move(builder));
+        runtime.Scenes().SetSource(&source);
+        runtime.Scenes().SetBuildList({"Level"});
+        runtime.Scenes().LoadScene("Level");
+    }
+};
+
+TEST_F(LifecycleFixture, LoadedSceneCreatesAndEnablesEverythingBeforeAnyStartAndStartsBeforeAnyUpdate) {
+    LoadScene([&](Scene& scene) {
+        GameObject& a = scene.CreateGameObject("A");
+        a.AddComponent<Recorder>(journal);
+        GameObject& child = scene.CreateGameObject("A1", &a.GetTransform());
+        child.AddComponent<Recorder>(journal);
+        scene.CreateGameObject("B").AddComponent<Recorder>(journal);
+    });
+    EXPECT_TRUE(journal.empty()) << "nothing runs before the frame that switches scenes";
+    runtime.Frame();
+    EXPECT_EQ(journal, (Journal{"A.OnCreate", "A.OnEnable", "A1.OnCreate", "A1.OnEnable", "B.OnCreate",
+                                     "B.OnEnable", "A.Start", "A1.Start", "B.Start", "A.Update", "A1.Update",
+                                     "B.Update", "A.LateUpdate", "A1.LateUpdate", "B.LateUpdate"}));
+}
+
+TEST_F(LifecycleFixture, ComponentAddedAtRunTimeIsCreatedInsideAddComponentAndStartsNextFrame) {
+    GameObject& object = runtime.CreateGameObject("Late");
+    runtime.Frame();
+    object.AddComponent<Recorder>(journal);
+    EXPECT_EQ(journal, (Journal{"Late.OnCreate", "Late.OnEnable"}));
+    journal.clear();
+    runtime.Frame();
+    EXPECT_EQ(journal, (Journal{"Late.Start", "Late.Update", "Late.LateUpdate"}));
+}
+
+// A component that adds another component during its Update.
+struct Spawner : Component {
+    Journal* journal;
+    bool spawned = false;
+    explicit Spawner(Journal& j) : journal(&j) {}
+    void Update() override {
+        if (spawned) return;
+        spawned = true;
+        GetGameObject().AddComponent<Recorder>(*journal, "Spawned");
+    }
+};
+
+TEST_F(LifecycleFixture, ComponentAddedDuringUpdateIsNotUpdatedInThatFrame) {
+    GameObject& object = runtime.CreateGameObject("Host");
+    object.AddComponent<Spawner>(journal);
+    runtime.Frame();
+    EXPECT_EQ(journal, (Journal{"Spawned.OnCreate", "Spawned.OnEnable"}));
+    runtime.Frame();
+    EXPECT_EQ(Only(journal, "Spawned.Start"), (Journal{"Spawned.Start"}));
+}
+
+TEST_F(LifecycleFixture, InactiveObjectIsCreatedOnlyWhenFirstActivated) {
+    GameObject& object = runtime.CreateGameObject("Sleeper");
+    object.SetActive(false);
+    object.AddComponent<Recorder>(journal);
+    runtime.Frame();
+    EXPECT_TRUE(journal.empty());
+    object.SetActive(true);
+    EXPECT_EQ(journal, (Journal{"Sleeper.OnCreate", "Sleeper.OnEnable"}));
+    object.SetActive(false);
+    object.SetActive(true);
+    runtime.Frame();
+    EXPECT_EQ(journal, (Journal{"Sleeper.OnCreate", "Sleeper.OnEnable", "Sleeper.OnDisable", "Sleeper.OnEnable",
+                                     "Sleeper.Start", "Sleeper.Update", "Sleeper.LateUpdate"}));
+}
+
+TEST_F(LifecycleFixture, DeactivatingAParentDisablesItsChildrenAndStopsTheirUpdates) {
+    GameObject& parent = runtime.CreateGameObject("P");
+    GameObject& child = runtime.Scenes().ActiveScene().CreateGameObject("C", &parent.GetTransform());
+    child.AddComponent<Recorder>(journal);
+    runtime.Frame();
+    journal.clear();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+    runtime.Frame();
+    EXPECT_EQ(journal, (Journal{"C.OnDisable"}));
+}
+
+TEST_F(LifecycleFixture, DestroyIsDeferredToTheEndOfTheFrameChildrenFirst) {
+    GameObject& parent = runtime.CreateGameObject("P");
+    parent.AddComponent<Recorder>(journal);
+    GameObject& child = runtime.Scenes().ActiveScene().CreateGameObject("C", &parent.GetTransform());
+    child.AddComponent<Recorder>(journal);
+    runtime.Frame();
+    journal.clear();
+
+    // Destroyed from inside a frame (a component's Update): still there for the rest of the frame.
+    struct Killer : Component {
+        Ref<GameObject> victim;
+        bool sawVictimAfterDestroy = false;
+        void Update() override {
+            if (!victim) return;
+            Destroy(*victim);
+            sawVictimAfterDestroy = victim.IsValid();
+        }
+    };
+    auto& killer = runtime.CreateGameObject("K").AddComponent<Killer>();
+    killer.victim = parent;
+    runtime.Frame();  // killer starts
+    journal.clear();
+    runtime.Frame();
+    EXPECT_TRUE(killer.sawVictimAfterDestroy);
+    EXPECT_EQ(journal, (Journal{"P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate", "C.OnDisable",
+                                     "C.OnDestroy", "P.OnDisable", "P.OnDestroy"}));
+    EXPECT_FALSE(killer.victim.IsValid());
+}
+
+TEST_F(LifecycleFixture, DestroyingAComponentLeavesItsObject) {
+    GameObject& object = runtime.CreateGameObject("O");
+    Recorder& recorder = object.AddComponent<Recorder>(journal);
+    Ref<Recorder> ref(recorder);
+    runtime.Destroy(recorder);
+    EXPECT_EQ(object.GetComponent<Recorder>(), nullptr) << "a component queued for destruction is not found";
+    runtime.Frame();
+    EXPECT_FALSE(ref.IsValid());
+    EXPECT_TRUE(object.IsAlive());
+    EXPECT_TRUE(object.Components().empty());
+    EXPECT_EQ(journal, (Journal{"O.OnCreate", "O.OnEnable", "O.OnDisable", "O.OnDestroy"}));
+}
+
+TEST_F(LifecycleFixture, DisabledComponentGetsNoStartUntilEnabled) {
+    GameObject& object = runtime.CreateGameObject("O");
+    Recorder& recorder = object.AddComponent<Recorder>(journal);
+    recorder.SetEnabled(false);
+    runtime.Frame();
+    EXPECT_EQ(journal, (Journal{"O.OnCreate", "O.OnEnable", "O.OnDisable"}));
+    journal.clear();
+    recorder.SetEnabled(true);
+    runtime.Frame();
+    EXPECT_EQ(journal, (Journal{"O.OnEnable", "O.Start", "O.Update", "O.LateUpdate"}));
+}
+
+TEST_F(LifecycleFixture, QuitTellsEveryComponentAndTeardownDestroysEverything) {
+    {
+        Runtime local;
+        local.CreateGameObject("Q").AddComponent<Recorder>(journal);
+        local.Frame();
+        journal.clear();
+        local.Quit();
+    }
+    EXPECT_EQ(journal, (Journal{"Q.OnApplicationQuit", "Q.OnDisable", "Q.OnDestroy"}));
+}
+
+}  // namespace
+}  // namespace Engine::Testing
