@@ -8,9 +8,9 @@ namespace {
 
 // Three objects, a child among them, with recorders; the scene is started like a loaded one.
 struct LifecycleFixture : ::testing::Test {
-    Runtime runtime;
+    Journal journal;  // first: the runtime's teardown still writes to it
     FunctionSceneSource source;
-    Journal journal;
+    Runtime runtime;
 
     void LoadScene(FunctionSceneSource::Builder builder) {
         source.Add("Level", std::move(builder));
@@ -113,9 +113,9 @@ TEST_F(LifecycleFixture, DestroyIsDeferredToTheEndOfTheFrameChildrenFirst) {
         }
     };
     auto& killer = runtime.CreateGameObject("K").AddComponent<Killer>();
-    killer.victim = parent;
-    runtime.Frame();  // killer starts
+    runtime.Frame();  // the killer starts
     journal.clear();
+    killer.victim = parent;
     runtime.Frame();
     EXPECT_TRUE(killer.sawVictimAfterDestroy);
     EXPECT_EQ(journal, (Journal{"P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate", "C.OnDisable",
