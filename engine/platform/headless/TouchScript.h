@@ -1,0 +1,34 @@
+#pragma once
+// TouchScript: scripted touches for headless runs. One event per line:
+//
+//     <frame> <phase> <x> <y> [finger]
+//
+// frame: the frame (1 = the first) in whose touch list the event first shows; phase: began, moved,
+// stationary, ended or cancelled; x, y: pixels, origin bottom left; finger: the finger id, 0 when
+// omitted. Blank lines and lines starting with '#' are ignored. Frames must not go backwards.
+// A finger's touch stays in the list (stationary) between its began and ended lines.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Input.h"
+
+namespace Engine {
+
+struct ScriptedTouch {
+    uint64_t frame = 0;
+    FingerEvent event = FingerEvent::Down;
+    Vector2 position{0};
+    int fingerId = 0;
+};
+
+struct TouchScript {
+    std::vector<ScriptedTouch> events;
+};
+
+// Parses a script. On a bad line returns false and sets error to "<source>:<line>: <what>".
+bool ParseTouchScript(std::string_view text, std::string_view sourceName, TouchScript& out, std::string& error);
+
+}  // namespace Engine
