@@ -8,7 +8,6 @@
 
 namespace Engine {
 using std::coroutine_handle;
-using std::noop_coroutine;
 using std::suspend_always;
 using std::suspend_never;
 }  // namespace Engine
@@ -24,7 +23,6 @@ using std::suspend_never;
 
 namespace Engine {
 using std::experimental::coroutine_handle;
-using std::experimental::noop_coroutine;
 using std::experimental::suspend_always;
 using std::experimental::suspend_never;
 }  // namespace Engine

@@ -59,27 +59,19 @@ public:
         bool (*untilTest)(void*) = nullptr;
         void* untilContext = nullptr;  // the Until awaiter, alive in this frame while suspended
         Handle inner;                  // the routine this one awaits (RoutineWait::Routine)
-        Handle outer;                  // the routine awaiting this one, resumed when it finishes
+        Handle outer;                  // the routine awaiting this one, resumed once this one is done
 
         void Wait(RoutineWait what) {
             wait = what;
             waitResolved = false;
         }
 
-        struct FinalAwaiter {
-            bool await_ready() const noexcept { return false; }
-            // An inner routine hands control straight back to the routine that awaited it.
-            coroutine_handle<> await_suspend(Handle self) const noexcept {
-                if (Handle outer = self.promise().outer) return outer;
-                return noop_coroutine();
-            }
-            void await_resume() const noexcept {}
-        };
-
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         suspend_never initial_suspend() const noexcept { return {}; }
         // Kept suspended at the end so the owner of the handle sees done() and destroys the frame.
-        FinalAwaiter final_suspend() const noexcept { return {}; }
+        // The scheduler, not the finished routine, resumes the routine awaiting it: WebAssembly
+        // without tail calls cannot hand over control from a final suspend without growing the stack.
+        suspend_always final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() const noexcept;
 

@@ -4,6 +4,9 @@
 #include <cassert>
 #include <utility>
 
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
 namespace Engine {
 
 namespace {
@@ -14,6 +17,11 @@ constexpr size_t INITIAL_CAPACITY = 64;
 }  // namespace
 
 RoutineScheduler::RoutineScheduler() { _entries.reserve(INITIAL_CAPACITY); }
+
+RoutineScheduler::RoutineScheduler(Runtime& runtime) : RoutineScheduler() {
+    _runtime = &runtime;
+    runtime.AddStep(FrameStep::Routines, this);
+}
 
 RoutineScheduler::~RoutineScheduler() {
     // A local's destructor may start a routine while its frame goes; Start drops it at once then.
@@ -56,6 +64,11 @@ void RoutineScheduler::Step(double gameTime, uint64_t frame) {
         Routine::Handle waiting = Innermost(entry.routine);
         if (!IsDue(waiting.promise())) continue;
         waiting.resume();
+        // An inner routine that finished hands back to the routine awaiting it, in this same step.
+        while (waiting.done() && waiting.promise().outer) {
+            waiting = waiting.promise().outer;
+            waiting.resume();
+        }
         if (entry.routine.done()) {
             Drop(i);
             dropped = true;
@@ -71,7 +84,9 @@ void RoutineScheduler::Step(double gameTime, uint64_t frame) {
     _stepping = false;
 }
 
-void RoutineScheduler::Step(FrameStep) {}
+void RoutineScheduler::Step(FrameStep step) {
+    if (step == FrameStep::Routines && _runtime) Step(_runtime->Time(), _runtime->FrameCount());
+}
 
 int RoutineScheduler::LiveCount() const {
     int live = 0;
@@ -80,9 +95,9 @@ int RoutineScheduler::LiveCount() const {
     return live;
 }
 
-double RoutineScheduler::Now() const { return _time; }
+double RoutineScheduler::Now() const { return _runtime && !_stepping ? _runtime->Time() : _time; }
 
-uint64_t RoutineScheduler::NowFrame() const { return _frame; }
+uint64_t RoutineScheduler::NowFrame() const { return _runtime && !_stepping ? _runtime->FrameCount() : _frame; }
 
 Routine::Handle RoutineScheduler::Innermost(Routine::Handle routine) {
     while (routine.promise().inner) routine = routine.promise().inner;
@@ -118,6 +133,19 @@ void RoutineScheduler::Drop(size_t index) {
     // Null the entry before destroying: the frame's local destructors may start routines.
     Routine::Handle routine = std::exchange(_entries[index].routine, {});
     if (routine) routine.destroy();
+}
+
+void StartRoutine(const Object& owner, Routine routine) { StartRoutine(owner.Id(), std::move(routine)); }
+
+void StartRoutine(ObjectId owner, Routine routine) {
+    Runtime* runtime = Runtime::Current();
+    assert(runtime && "StartRoutine with no engine running: create an Engine::Runtime first, or use a "
+                      "RoutineScheduler of your own");
+    if (!runtime) {
+        Log::Error("StartRoutine: no engine running; the routine is dropped");
+        return;
+    }
+    runtime->GetSystem<RoutineScheduler>().Start(owner, std::move(routine));
 }
 
 }  // namespace Engine

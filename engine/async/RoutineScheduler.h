@@ -17,8 +17,14 @@
 
 namespace Engine {
 
+class Runtime;
+
 class RoutineScheduler final : public System {
 public:
+    // The runtime's scheduler (Runtime::GetSystem creates it): stepped in FrameStep::Routines with
+    // the runtime's game time and frame count; routines started outside the step count their waits
+    // from the current frame's time.
+    explicit RoutineScheduler(Runtime& runtime);
     // Stepped by hand with Step(gameTime, frame) (tests); routines started between steps count
     // their waits from the last step's time and frame (0 and 0 before the first).
     RoutineScheduler();
@@ -53,11 +59,17 @@ private:
     void ResolveWait(Routine::Handle routine) const;
     void Drop(size_t index);
 
+    Runtime* _runtime = nullptr;
     std::vector<Entry> _entries;  // start order; dropped entries are null until the step's end
     double _time = 0.0;
     uint64_t _frame = 0;
     bool _stepping = false;
     bool _closing = false;
 };
+
+// Hands a routine to the running runtime's scheduler, bound to owner (usually the component that
+// starts it): the routine is dropped, without resuming, once owner is destroyed.
+void StartRoutine(const Object& owner, Routine routine);
+void StartRoutine(ObjectId owner, Routine routine);
 
 }  // namespace Engine
