@@ -49,8 +49,8 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
 
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
     const float angle = Angle(from, to);
-    if (angle == 0.0f) return to;
-    return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
+    if (angle == 0.0f || maxDegrees >= angle) return to;
+    return Slerp(from, to, maxDegrees / angle);
 }
 
 Quaternion Euler(const Vector3& degrees) {

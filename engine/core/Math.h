@@ -45,8 +45,8 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up = UP);
 float Angle(const Quaternion& a, const Quaternion& b);
 // Spherical interpolation along the shorter arc; t is clamped to 0..1.
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
-// from turned toward to by at most maxDegrees (Slerp by min(1, maxDegrees / angle)); a negative
-// step turns away.
+// from turned toward to by at most maxDegrees (Slerp by min(1, maxDegrees / angle)); exactly to
+// once the step covers the angle; a negative step does not turn.
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 // Rotation from Euler angles in degrees, applied Z, then X, then Y.
 Quaternion Euler(const Vector3& degrees);
