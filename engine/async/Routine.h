@@ -20,8 +20,8 @@
 //   co_await Seconds(0.5f);        game time; at least one frame later
 //   co_await Milliseconds(300);    the same in ms
 //   co_await Until(predicate);     predicate tested once per routine step, from the next frame on
-//   co_await OtherRoutine(...);    resumes when the inner routine finishes (it runs in the same
-//                                  step as the outer would, so it adds no frame of its own)
+//   co_await OtherRoutine(...);    resumes in the step in which the inner routine finishes (at
+//                                  once if it finished in its eager pass)
 //
 // Frames come from a process-wide pool of size classes, so starting and ending routines in a
 // steady state allocates nothing. Main thread only.
@@ -69,8 +69,8 @@ public:
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         suspend_never initial_suspend() const noexcept { return {}; }
         // Kept suspended at the end so the owner of the handle sees done() and destroys the frame.
-        // The scheduler, not the finished routine, resumes the routine awaiting it: WebAssembly
-        // without tail calls cannot hand over control from a final suspend without growing the stack.
+        // The scheduler, not the finished routine, resumes the routine awaiting it: handing control
+        // over from final_suspend needs tail calls, which Emscripten's WebAssembly target lacks.
         suspend_always final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() const noexcept;
