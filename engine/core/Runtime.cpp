@@ -55,8 +55,8 @@ void Runtime::RunFrame() {
     s_current = this;
     _inFrame = true;
 
-    RunStep(FrameStep::Input);
     ++_frameCount;
+    RunStep(FrameStep::Input);
     _deltaTime = _nextDeltaTime;
     _time += _deltaTime;
     RunStep(FrameStep::Time);
