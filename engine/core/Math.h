@@ -25,6 +25,13 @@ struct LayerMask {
     bool operator==(const LayerMask&) const = default;
 };
 
+// A half-line from origin along direction (unit length).
+struct Ray {
+    Vector3 origin{0};
+    Vector3 direction{0, 0, 1};
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 namespace Math {
 inline constexpr float RAD_TO_DEG = 57.29578f;
 inline constexpr float DEG_TO_RAD = 0.017453292f;

@@ -67,6 +67,7 @@ void Runtime::RunFrame() {
     RunUpdates(false);
     RunStep(FrameStep::Update);
     RunStep(FrameStep::Routines);
+    RunStep(FrameStep::Navigation);
     RunStep(FrameStep::Tweens);
     RunStep(FrameStep::Animators);
     RunStep(FrameStep::Physics);

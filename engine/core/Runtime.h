@@ -4,7 +4,7 @@
 // fixed time step).
 //
 // One frame, in order (see FrameStep): input; time; a pending scene switch; Start of components
-// not yet started; Update; routines due; tweens; animators; physics contacts; LateUpdate, camera
+// not yet started; Update; routines due; navigation agents; tweens; animators; physics contacts; LateUpdate, camera
 // rig, UI layout; render; end of frame: deferred destroys, then preferences written if changed.
 //
 // Game code reaches the running engine through the facades (Time::, Application::, Random::,

@@ -15,6 +15,7 @@ enum class FrameStep : uint8_t {
     Start,        // Start() of components not yet started
     Update,       // Update() of every enabled component
     Routines,     // routines due this frame resume
+    Navigation,   // navigation agents move
     Tweens,
     Animators,    // with their animation events
     Physics,      // trigger contacts begin / end (3D, then 2D)
