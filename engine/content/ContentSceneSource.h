@@ -1,0 +1,81 @@
+#pragma once
+// ContentSceneSource: the scene source over a content folder. It reads the build list
+// (build.json), builds scenes from scenes/<Name>.json, instances prefabs/<Name>.json, and loads
+// settings/<Name>.json assets once and shares them.
+//
+// A scene builds in two passes: every object and component is created first (factories from the
+// type registry), then every field is set and every reference resolved, so a reference may point
+// forward in the file. The scene is not running meanwhile: no lifecycle call runs until the runtime
+// starts it. A file with problems logs one error per problem, naming the file, the object (id and
+// name), the component and the field, and the build fails; the scene manager then throws the
+// half-built scene away and keeps the open one.
+//
+// File formats (paths relative to the content folder):
+//   build.json          {"scenes": ["Boot", "Level01"]}            index 0 is the boot scene
+//   scenes/<Name>.json  {"objects": [object or prefab instance, ...]}
+//     object:   {"id": "player", "name": "Player", "tag": "Player", "layer": 3, "active": true,
+//                "parent": "#root", "transform": {"position": [0,0,0], "rotation": [0,90,0], "scale": [1,1,1]},
+//                "components": [{"type": "PlayerController", "enabled": true, "fields": {"_pathRoot": "#path"}}]}
+//     instance: {"id": "enemy1", "prefab": "Enemy", "name": ..., "tag": ..., "layer": ..., "active": ...,
+//                "parent": ..., "transform": ..., "overrides": {"<id in the prefab>": {"<Type>": {"<field>": value}}}}
+//   prefabs/<Name>.json the same object list; its first object is the root, objects without a parent
+//                       hang under it; ids inside instance "enemy1" are "#enemy1/<id>", the root also "#enemy1";
+//                       references written inside a prefab resolve inside its instance
+//   settings/<Name>.json {"type": "GameProcessConfig", "fields": {...}}, referred to as "@GameProcessConfig"
+// References: "#objectId" (an object or its transform), "#objectId:Type" (a component on it); a
+// Ref to an interface (or component class) also takes "#objectId" and finds the first match.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/SceneManager.h"
+
+namespace Engine {
+
+class Asset;
+class GameObject;
+class Transform;
+
+class ContentSceneSource final : public ISceneSource {
+public:
+    // folder: the content folder ("content", "/path/to/content"); nothing is read until asked.
+    explicit ContentSceneSource(std::string folder);
+    ~ContentSceneSource() override;
+    ContentSceneSource(const ContentSceneSource&) = delete;
+    ContentSceneSource& operator=(const ContentSceneSource&) = delete;
+
+    const std::string& Folder() const;
+
+    // Reads build.json into scenes' build list and makes this source the scenes' source; false
+    // (after logging why) when build.json is missing or malformed.
+    bool Attach(SceneManager& scenes);
+    // The build list alone; false (after logging why) when build.json is missing or malformed.
+    bool ReadBuildList(std::vector<std::string>& names) const;
+
+    // Builds scenes/<name>.json into scene (not running). ISceneSource.
+    bool BuildScene(const std::string& name, Scene& scene) override;
+
+    // A new instance of prefabs/<name>.json under parent (in parent's scene), or a new root of the
+    // active scene. Every field is set before the instance is activated, so OnCreate (and OnEnable)
+    // run once, inside this call, in hierarchy order, with their fields set. nullptr (after logging
+    // why) when the prefab cannot be built; a partly built instance is destroyed at the end of the
+    // frame without any lifecycle call. Parsed prefab files are cached.
+    GameObject* Instantiate(const std::string& name, Transform* parent = nullptr);
+    // The same, placed at a world position and rotation before it is activated.
+    GameObject* Instantiate(const std::string& name, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+
+    // The settings asset settings/<name>.json, loaded once and then shared; nullptr (after logging
+    // why) when it cannot be loaded.
+    std::shared_ptr<Asset> LoadAsset(const std::string& name);
+
+private:
+    struct Impl;
+    GameObject* InstantiateAt(const std::string& name, Transform* parent, const Vector3* position,
+                              const Quaternion* rotation);
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace Engine

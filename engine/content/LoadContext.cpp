@@ -1,0 +1,226 @@
+#include "engine/content/LoadContext.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace Engine::Content {
+
+namespace {
+// Finds only where a text stops being JSON (parsing without exceptions says only that it failed).
+class ParseErrorFinder final : public nlohmann::json_sax<Json> {
+public:
+    std::string message;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
+        message = error.what();
+        const size_t tagEnd = message.find("] ");
+        if (message.rfind("[json.exception.", 0) == 0 && tagEnd != std::string::npos) message = message.substr(tagEnd + 2);
+        return false;
+    }
+};
+}  // namespace
+
+bool ReadJsonFile(const std::string& path, Json& out, std::string& why) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        why = std::string("cannot read the file (") + std::strerror(errno) + ")";
+        return false;
+    }
+    std::string text;
+    char buffer[16384];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        why = "cannot read the file (read error)";
+        return false;
+    }
+    out = Json::parse(text, nullptr, false);
+    if (out.is_discarded()) {
+        ParseErrorFinder finder;
+        Json::sax_parse(text, &finder);
+        why = "not JSON: " + (finder.message.empty() ? std::string("syntax error") : finder.message);
+        return false;
+    }
+    return true;
+}
+
+std::string Describe(const Json& value) {
+    // Replace bad UTF-8 rather than fail: dumping must never abort.
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
+std::string ContentStore::PathOf(std::string_view kind, std::string_view name) const {
+    std::string path = _folder;
+    if (!path.empty() && path.back() != '/') path += '/';
+    if (!kind.empty()) {
+        path += kind;
+        path += '/';
+    }
+    path += name;
+    path += ".json";
+    return path;
+}
+
+const Json* ContentStore::Prefab(const std::string& name, std::string& why) {
+    auto found = _prefabs.find(name);
+    if (found != _prefabs.end()) return found->second.get();
+    const std::string path = PathOf("prefabs", name);
+    auto doc = std::make_unique<Json>();
+    if (!ReadJsonFile(path, *doc, why)) {
+        why = "unknown prefab '" + name + "' (" + path + ": " + why + ")";
+        return nullptr;
+    }
+    // Only files that parsed are kept: a missing or broken one is read again next time.
+    return _prefabs.emplace(name, std::move(doc)).first->second.get();
+}
+
+std::shared_ptr<Asset> ContentStore::LoadAsset(const std::string& name, LoadContext& context, std::string& why) {
+    auto cached = _assets.find(name);
+    if (cached != _assets.end()) return cached->second;
+    const std::string path = PathOf("settings", name);
+    if (context.FailedAssets().count(name)) {
+        why = "settings asset '" + name + "' has errors (see " + path + " above)";
+        return nullptr;
+    }
+    if (std::find(_assetsLoading.begin(), _assetsLoading.end(), name) != _assetsLoading.end()) {
+        why = "settings assets refer to each other in a loop: ";
+        for (const std::string& loading : _assetsLoading) why += loading + " -> ";
+        why += name;
+        return nullptr;
+    }
+    Json doc;
+    std::string readWhy;
+    if (!ReadJsonFile(path, doc, readWhy)) {
+        why = "unknown settings asset '" + name + "' (" + path + ": " + readWhy + ")";
+        return nullptr;
+    }
+    const TypeInfo* type = nullptr;
+    std::string typeWhy;
+    if (!doc.is_object()) {
+        typeWhy = "expected {\"type\": ..., \"fields\": {...}}";
+    } else {
+        auto typeIt = doc.find("type");
+        if (typeIt == doc.end() || !typeIt->is_string()) typeWhy = "it has no \"type\" string";
+        else if (!(type = TypeRegistry::Instance().Find(typeIt->get<std::string>(), &typeWhy))) {
+        } else if (type->Kind() != TypeKind::Asset) {
+            typeWhy = "'" + typeIt->get<std::string>() + "' is a " + std::string(TypeKindName(type->Kind())) +
+                      ", not a settings asset type";
+            type = nullptr;
+        }
+        auto fieldsIt = doc.find("fields");
+        if (type && fieldsIt != doc.end() && !fieldsIt->is_object()) {
+            typeWhy = "\"fields\" must be an object {...}";
+            type = nullptr;
+        }
+    }
+    if (!type) {
+        why = "settings asset '" + name + "' cannot be loaded (" + path + ": " + typeWhy + ")";
+        return nullptr;
+    }
+
+    std::shared_ptr<Asset> asset = type->CreateAsset();
+    asset->SetName(name);
+    Location where;
+    where.file = path;
+    where.subject = "asset '" + name + "' (" + std::string(type->ShortName()) + ")";
+    where.objectsAllowed = false;
+    const int before = context.Errors();
+    _assetsLoading.push_back(name);
+    auto fieldsIt = doc.find("fields");
+    if (fieldsIt != doc.end()) {
+        void* instance = type->InstanceOf(*asset);
+        for (auto it = fieldsIt->begin(); it != fieldsIt->end(); ++it) {
+            const FieldInfo* field = type->FindField(it.key());
+            if (!field) {
+                context.Report(where, it.key(), "unknown field of " + std::string(type->ShortName()));
+                continue;
+            }
+            FieldValue value(context, &it.value(), where, it.key());
+            field->set(instance, value);
+        }
+    }
+    _assetsLoading.pop_back();
+    if (context.Errors() != before) {
+        context.FailedAssets().insert(name);
+        why = "settings asset '" + name + "' has errors (see " + path + " above)";
+        return nullptr;
+    }
+    _assets.emplace(name, asset);
+    return asset;
+}
+
+void LoadContext::Report(const Location& where, std::string_view path, std::string_view what) {
+    ++_errors;
+    std::string text = where.file;
+    text += ": ";
+    std::string context = where.subject;
+    auto append = [&](std::string_view part) {
+        if (!context.empty()) context += ", ";
+        context += part;
+    };
+    if (!where.component.empty()) append("component " + where.component);
+    if (!path.empty()) append("field " + std::string(path));
+    if (!context.empty()) text += context + ": ";
+    text += what;
+    // A prefab's problem is the same for every instance of it: say it once per build.
+    if (!_reported.insert(text).second) return;
+    Log::Error(text + where.note);
+}
+
+bool LoadContext::Resolve(const Location& where, std::string_view text, ObjectReference& out, std::string& why) const {
+    std::string_view body = text.substr(1);
+    const size_t colon = body.find(':');
+    const std::string_view id = body.substr(0, colon);
+    if (id.empty()) {
+        why = "'" + std::string(text) + "' names no object id";
+        return false;
+    }
+    auto found = _ids.find(where.scope + std::string(id));
+    GameObject* object = found == _ids.end() ? nullptr : _objects[size_t(found->second)];
+    if (!object) {
+        why = "no object with id '" + std::string(id) + "'";
+        return false;
+    }
+    out = {};
+    out.object = object;
+    out.text = text;
+    if (colon == std::string_view::npos) return true;
+    const std::string_view typeName = body.substr(colon + 1);
+    const TypeInfo* type = TypeRegistry::Instance().Find(typeName, &why);
+    if (!type) return false;
+    if (type->Kind() != TypeKind::Component) {
+        why = "'" + std::string(typeName) + "' is a " + std::string(TypeKindName(type->Kind())) + ", not a component";
+        return false;
+    }
+    for (const auto& component : object->Components())
+        if (type->IsInstance(*component)) {
+            out.component = component.get();
+            return true;
+        }
+    why = "object '" + std::string(id) + "' (" + object->Name() + ") has no component " + std::string(type->ShortName());
+    return false;
+}
+
+}  // namespace Engine::Content

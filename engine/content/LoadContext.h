@@ -1,0 +1,97 @@
+#pragma once
+// Private to engine/content's .cpp files: it brings in nlohmann-json, which nothing else may see.
+// The state one build (a scene, a run-time instance, a settings asset) shares with the field
+// readers: where each value came from, the ids it can refer to, the per-folder caches, and the
+// error count that decides whether the build succeeded.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/FieldValue.h"
+
+namespace Engine {
+class Asset;
+class GameObject;
+}  // namespace Engine
+
+namespace Engine::Content {
+
+using Json = nlohmann::json;
+
+// Where values come from, for messages and for resolving "#id" references.
+struct Location {
+    std::string file;       // the file path as printed ("content/scenes/Level01.json")
+    std::string subject;    // "object 'enemy1' (Enemy 1)", "asset GameProcessConfig", or empty
+    std::string component;  // the component's short type name, or empty
+    std::string note;       // appended to messages, e.g. " (in instance 'enemy1' of content/scenes/Level01.json)"
+    std::string scope;      // prefix of the ids references in this file mean ("" or "enemy1/")
+    bool objectsAllowed = true;  // false in settings assets: they live outside every scene
+};
+
+class LoadContext;
+
+// Per content folder: its path and the caches kept across builds (parsed prefab files, assets).
+class ContentStore {
+public:
+    explicit ContentStore(std::string folder) : _folder(std::move(folder)) {}
+
+    const std::string& Folder() const { return _folder; }
+    // "<folder>/<kind>/<name>.json", or "<folder>/<name>.json" for an empty kind.
+    std::string PathOf(std::string_view kind, std::string_view name) const;
+
+    // The parsed prefab file (cached), or nullptr with the reason in why.
+    const Json* Prefab(const std::string& name, std::string& why);
+    // The settings asset (loaded once, then shared), or nullptr with the reason in why. Problems
+    // inside the asset's file are reported through context, as lines of their own.
+    std::shared_ptr<Asset> LoadAsset(const std::string& name, LoadContext& context, std::string& why);
+
+private:
+    std::string _folder;
+    std::unordered_map<std::string, std::unique_ptr<Json>> _prefabs;
+    std::unordered_map<std::string, std::shared_ptr<Asset>> _assets;
+    std::vector<std::string> _assetsLoading;  // the chain being loaded, to catch assets that refer in a loop
+};
+
+// Reads a whole file and parses it; false with the reason ("cannot read the file (...)", "not
+// JSON: ...") in why.
+bool ReadJsonFile(const std::string& path, Json& out, std::string& why);
+// A short text form of a value for messages ("\"abc\"", "[1,2]"), cut at 40 characters.
+std::string Describe(const Json& value);
+
+class LoadContext {
+public:
+    explicit LoadContext(ContentStore& store) : _store(&store) {}
+
+    ContentStore& Store() const { return *_store; }
+
+    // Logs "<file>: <subject>, component <C>, field <path>: <what><note>" as an error. A problem
+    // of a prefab reported again for its next instance is logged once.
+    void Report(const Location& where, std::string_view path, std::string_view what);
+    int Errors() const { return _errors; }
+
+    // The object ids references can name: full id ("enemy1/body") -> index into Objects().
+    std::unordered_map<std::string, int>& Ids() { return _ids; }
+    std::vector<GameObject*>& Objects() { return _objects; }
+    const std::vector<GameObject*>& Objects() const { return _objects; }
+    // "#id" or "#id:Type" in where's scope; false with the reason in why.
+    bool Resolve(const Location& where, std::string_view text, ObjectReference& out, std::string& why) const;
+
+    // Assets that failed during this build: asked for again, they fail without a second report.
+    std::unordered_set<std::string>& FailedAssets() { return _failedAssets; }
+
+private:
+    ContentStore* _store;
+    int _errors = 0;
+    std::unordered_set<std::string> _reported;
+    std::unordered_map<std::string, int> _ids;
+    std::vector<GameObject*> _objects;
+    std::unordered_set<std::string> _failedAssets;
+};
+
+}  // namespace Engine::Content
