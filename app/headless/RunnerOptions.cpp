@@ -1,0 +1,93 @@
+#include "app/headless/RunnerOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace App {
+
+const char* RunnerUsage() {
+    return "usage: tapewise-headless [options]\n"
+           "Runs the game without a window: fixed time step, scripted touches, the log on standard output\n"
+           "as '<frame> <level> <text>' lines.\n"
+           "  --content DIR       content folder (default: content)\n"
+           "  --scene NAME        start in this scene (default: the boot scene, build index 0)\n"
+           "  --frames N          run at most N frames (default: 600)\n"
+           "  --dt SECONDS        fixed time step (default: 0.0166667)\n"
+           "  --seed N            random seed (default: 1)\n"
+           "  --prefs FILE        preferences file, read at start and written as the game changes it\n"
+           "                      (default: kept in memory)\n"
+           "  --touches FILE      touch script: '<frame> <phase> <x> <y> [finger]' per line\n"
+           "  --load-frames N     frames every asynchronous scene load takes (default: 1)\n"
+           "  --until-log TEXT    stop once a log line contains TEXT\n"
+           "  --until-scene NAME  stop once NAME is the active scene\n"
+           "  --trace             also print objects created, destroyed, activated and deactivated\n"
+           "  --help              print this text\n"
+           "Exit status: 0 when the stop condition was met (or, without one, all frames ran), 1 when it\n"
+           "was not met within the frames, 2 for a bad command line, touch script or content folder.\n";
+}
+
+namespace {
+bool ToUnsigned(const std::string& text, uint64_t& value) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtoull(text.c_str(), &end, 10);
+    return errno == 0 && *end == '\0';
+}
+}  // namespace
+
+bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& options, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = flag + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto number = [&](uint64_t& out, uint64_t min, uint64_t max) {
+            std::string text;
+            if (!value(text)) return false;
+            if (!ToUnsigned(text, out) || out < min || out > max) {
+                error = flag + ": '" + text + "' is not a whole number from " + std::to_string(min) + " to " +
+                        std::to_string(max);
+                return false;
+            }
+            return true;
+        };
+        uint64_t n = 0;
+        std::string text;
+        if (flag == "--help" || flag == "-h") options.help = true;
+        else if (flag == "--trace") options.trace = true;
+        else if (flag == "--content") { if (!value(options.contentDir)) return false; }
+        else if (flag == "--scene") { if (!value(options.scene)) return false; }
+        else if (flag == "--prefs") { if (!value(options.prefsFile)) return false; }
+        else if (flag == "--touches") { if (!value(options.touchScript)) return false; }
+        else if (flag == "--until-log") { if (!value(options.untilLog)) return false; }
+        else if (flag == "--until-scene") { if (!value(options.untilScene)) return false; }
+        else if (flag == "--frames") { if (!number(options.frames, 0, 100000000)) return false; }
+        else if (flag == "--seed") { if (!number(options.seed, 0, UINT64_MAX)) return false; }
+        else if (flag == "--load-frames") {
+            if (!number(n, 1, 100000)) return false;
+            options.loadFrames = int(n);
+        } else if (flag == "--dt") {
+            if (!value(text)) return false;
+            char* end = nullptr;
+            const float dt = std::strtof(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !std::isfinite(dt) || dt <= 0.0f || dt > 1.0f) {
+                error = "--dt: '" + text + "' is not a time step in seconds (above 0, at most 1)";
+                return false;
+            }
+            options.deltaTime = dt;
+        } else {
+            error = "unknown option '" + flag + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace App

@@ -1,0 +1,29 @@
+#pragma once
+// The headless runner's command line.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace App {
+
+struct RunnerOptions {
+    std::string contentDir = "content";  // folder with build.json, scenes/, prefabs/, settings/
+    std::string scene;                   // start scene; empty: build index 0 (the boot scene)
+    uint64_t frames = 600;               // frames to run at most
+    float deltaTime = 1.0f / 60.0f;      // fixed time step, seconds
+    uint64_t seed = 1;                   // random seed
+    std::string prefsFile;               // preferences file; empty: in memory only
+    std::string touchScript;             // touch script file; empty: no touches
+    int loadFrames = 1;                  // frames every asynchronous scene load takes
+    std::string untilLog;                // stop once a log line contains this text
+    std::string untilScene;              // stop once this scene is the active one
+    bool trace = false;                  // also print objects created, destroyed, (de)activated
+    bool help = false;
+};
+
+// Parses argv; false with error set for an unknown flag, a missing or bad value.
+bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& options, std::string& error);
+const char* RunnerUsage();
+
+}  // namespace App

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/headless/Runner.h"
+#include "app/headless/RunnerOptions.h"
+
+namespace App {
+namespace {
+
+const std::string EXAMPLES = std::string(TAPEWISE_SOURCE_DIR) + "/examples";
+
+struct RunResult {
+    int status;
+    std::string output;
+};
+
+RunResult RunWith(std::vector<std::string> args) {
+    RunnerOptions options;
+    std::string error;
+    EXPECT_TRUE(ParseRunnerOptions(args, options, error)) << error;
+    std::ostringstream out;
+    const int status = RunHeadless(options, out);
+    return {status, out.str()};
+}
+
+std::string TempFile(const std::string& name, const std::string& text) {
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST(RunnerTest, PlaysTheExampleScenesWithATouchScriptTheSameWayTwice) {
+    const std::vector<std::string> args = {"--content", EXAMPLES + "/content", "--touches", EXAMPLES + "/touches.txt",
+                                           "--frames", "50", "--load-frames", "3", "--trace"};
+    const RunResult first = RunWith(args);
+    const RunResult second = RunWith(args);
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(first.output, second.output);
+    EXPECT_EQ(first.output,
+              "1 trace created Greeter\n"
+              "1 log hello logger ready in Hello\n"
+              "10 log hello 0 began at 540.0 960.0\n"
+              "10 log Loading Second...\n"
+              "12 log hello 0 ended at 540.0 960.0\n"
+              "13 trace created Logger\n"
+              "13 trace destroyed Greeter\n"
+              "13 log Scene Second is loaded\n"
+              "13 log second logger ready in Second\n"
+              "40 log second 0 began at 100.0 100.0\n"
+              "41 log second 0 moved at 120.0 140.0\n"
+              "43 log second 0 ended at 120.0 140.0\n");
+}
+
+TEST(RunnerTest, ExitStatusSaysWhetherTheStopConditionWasMet) {
+    const std::string content = EXAMPLES + "/content";
+    const std::string touches = EXAMPLES + "/touches.txt";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string lastLine;  // the last line printed
+    };
+    const Case cases[] = {
+        {{"--content", content, "--touches", touches, "--until-log", "is loaded"}, 0, "11 log second logger ready in Second"},
+        {{"--content", content, "--touches", touches, "--until-scene", "Second"}, 0, "11 log second logger ready in Second"},
+        {{"--content", content, "--until-scene", "Second", "--frames", "30"}, 1, "1 log hello logger ready in Hello"},
+        {{"--content", content, "--scene", "Second", "--frames", "2"}, 0, "1 log second logger ready in Second"},
+        {{"--content", content, "--scene", "Nowhere"}, 2, "0 error SceneManager: cannot load scene 'Nowhere': it is not in the build list"},
+        {{"--content", testing::TempDir() + "no-such-folder"}, 2, ""},
+        {{"--content", content, "--touches", TempFile("bad-touches.txt", "1 began 1 1\n2 tapped 1 1\n")}, 2,
+         "0 error " + testing::TempDir() + "bad-touches.txt:2: unknown phase 'tapped' (began, moved, stationary, ended, cancelled)"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = RunWith(c.args);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        std::string last = run.output;
+        if (!last.empty()) last.pop_back();
+        last = last.substr(last.rfind('\n') == std::string::npos ? 0 : last.rfind('\n') + 1);
+        if (!c.lastLine.empty()) {
+            EXPECT_EQ(last, c.lastLine) << run.output;
+        }
+    }
+}
+
+TEST(RunnerTest, CommandLineRejectsUnknownFlagsAndBadValues) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--frame", "10"}, "unknown option '--frame'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "-3"}, "--frames: '-3' is not a whole number from 0 to 100000000"},
+        {{"--load-frames", "0"}, "--load-frames: '0' is not a whole number from 1 to 100000"},
+        {{"--dt", "0"}, "--dt: '0' is not a time step in seconds (above 0, at most 1)"},
+        {{"--dt", "fast"}, "--dt: 'fast' is not a time step in seconds (above 0, at most 1)"},
+    };
+    for (const Case& c : cases) {
+        RunnerOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseRunnerOptions(c.args, options, error));
+        EXPECT_EQ(error, c.error);
+    }
+    RunnerOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseRunnerOptions({"--dt", "0.02", "--seed", "7", "--prefs", "p.txt", "--trace"}, options, error));
+    EXPECT_FLOAT_EQ(options.deltaTime, 0.02f);
+    EXPECT_EQ(options.seed, 7u);
+    EXPECT_TRUE(options.trace);
+}
+
+}  // namespace
+}  // namespace App
