@@ -80,10 +80,6 @@ bool FieldValue::ReadInteger(int64_t& out, int64_t min, int64_t max) {
         const uint64_t u = value.get<uint64_t>();
         integral = u <= uint64_t(INT64_MAX);
         number = integral ? int64_t(u) : 0;
-        if (!integral) {
-            Error("expected an integer " + std::to_string(min) + ".." + std::to_string(max) + ", got " + Content::Describe(value));
-            return false;
-        }
     } else if (value.is_number_integer()) {
         integral = true;
         number = value.get<int64_t>();
@@ -94,7 +90,10 @@ bool FieldValue::ReadInteger(int64_t& out, int64_t min, int64_t max) {
         number = integral ? int64_t(d) : 0;
     }
     if (!integral || number < min || number > max) {
-        Error("expected an integer " + std::to_string(min) + ".." + std::to_string(max) + ", got " + Content::Describe(value));
+        // The range is worth saying only when it is narrower than the usual int's.
+        const bool narrow = min > INT32_MIN || max < INT32_MAX;
+        Error("expected an integer" + (narrow ? " " + std::to_string(min) + ".." + std::to_string(max) : std::string()) +
+              ", got " + Content::Describe(value));
         return false;
     }
     out = number;
