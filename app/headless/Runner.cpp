@@ -20,20 +20,21 @@ namespace {
 // Every log entry as a line, prefixed with the frame it was written in.
 class RunnerLog final : public Engine::ILogSink {
 public:
-    RunnerLog(const Engine::Runtime& runtime, std::ostream& out, const std::string& untilText)
-        : _runtime(runtime), _out(out), _untilText(untilText) {
+    RunnerLog(std::ostream& out, const std::string& untilText) : _out(out), _untilText(untilText) {
         Engine::Log::AddSink(this);
     }
+    // Entries before the runtime exists (the preferences file is read first) carry frame 0.
+    void SetRuntime(const Engine::Runtime* runtime) { _runtime = runtime; }
     ~RunnerLog() override { Engine::Log::RemoveSink(this); }
 
     void Write(Engine::LogLevel level, std::string_view text) override {
-        _out << _runtime.FrameCount() << ' ' << Engine::LogLevelName(level) << ' ' << text << '\n';
+        _out << (_runtime ? _runtime->FrameCount() : 0) << ' ' << Engine::LogLevelName(level) << ' ' << text << '\n';
         if (!_untilText.empty() && text.find(_untilText) != std::string_view::npos) _seen = true;
     }
     bool Seen() const { return _seen; }
 
 private:
-    const Engine::Runtime& _runtime;
+    const Engine::Runtime* _runtime = nullptr;
     std::ostream& _out;
     const std::string& _untilText;
     bool _seen = false;
@@ -85,19 +86,21 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
         }
     }
 
-    Engine::RuntimeSettings settings;
-    settings.fixedDeltaTime = options.deltaTime;
-    settings.seed = options.seed;
-    Engine::Runtime runtime(settings);
-    RunnerLog log(runtime, out, options.untilLog);
-    RunnerTrace trace(runtime, out);
-    if (options.trace) runtime.SetObserver(&trace);
-
+    RunnerLog log(out, options.untilLog);
+    // The store outlives the runtime: components may still use it while their scenes unload.
     Engine::PosixFileSystem fileSystem;
     std::unique_ptr<Engine::IPreferencesBackend> prefsBackend;
     if (options.prefsFile.empty()) prefsBackend = std::make_unique<Engine::MemoryPreferencesBackend>();
     else prefsBackend = std::make_unique<Engine::PreferencesFile>(fileSystem, options.prefsFile);
     Engine::Preferences prefs(*prefsBackend);
+
+    Engine::RuntimeSettings settings;
+    settings.fixedDeltaTime = options.deltaTime;
+    settings.seed = options.seed;
+    Engine::Runtime runtime(settings);
+    log.SetRuntime(&runtime);
+    RunnerTrace trace(runtime, out);
+    if (options.trace) runtime.SetObserver(&trace);
     runtime.SetPreferences(&prefs);
 
     Engine::ContentSceneSource content(options.contentDir);

@@ -15,7 +15,13 @@ namespace {
 Runtime* s_current = nullptr;
 }
 
-Runtime::Runtime(RuntimeSettings settings) : _settings(settings), _random(settings.seed), _scenes(*this) {
+Runtime::Runtime(RuntimeSettings settings)
+    : _settings(settings),
+      _random(settings.seed),
+      _memoryPrefsBackend(std::make_unique<MemoryPreferencesBackend>()),
+      _memoryPrefs(std::make_unique<Preferences>(*_memoryPrefsBackend)),
+      _prefs(_memoryPrefs.get()),
+      _scenes(*this) {
     _previousCurrent = s_current;
     s_current = this;
 }
@@ -78,7 +84,7 @@ void Runtime::RunFrame() {
     RunStep(FrameStep::Render);
     FlushDestroys();
     RunStep(FrameStep::EndOfFrame);
-    if (_prefs) _prefs->Flush();
+    _prefs->Flush();
 
     _inFrame = false;
     s_current = previous;
@@ -90,10 +96,12 @@ void Runtime::Quit() {
     const size_t count = _updateList.size();
     for (size_t i = 0; i < count; ++i)
         if (Component* c = _updateList[i]) c->OnApplicationQuit();
-    if (_prefs) _prefs->Flush();
+    _prefs->Flush();
     _quitRequested = true;
     s_current = previous;
 }
+
+void Runtime::SetPreferences(Preferences* prefs) { _prefs = prefs ? prefs : _memoryPrefs.get(); }
 
 void Runtime::RunStep(FrameStep step) {
     const auto& systems = _steps[size_t(step)];

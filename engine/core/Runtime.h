@@ -27,6 +27,7 @@ class Component;
 class GameObject;
 class Scene;
 class Preferences;
+class MemoryPreferencesBackend;
 
 struct RuntimeSettings {
     float fixedDeltaTime = 1.0f / 60.0f;  // seconds per frame when the platform gives no real time
@@ -68,9 +69,11 @@ public:
 
     SceneManager& Scenes() { return _scenes; }
     RandomGenerator& Rng() { return _random; }
-    // The preferences store, if the platform gave one (written at the end of a frame that changed it).
-    Preferences* Prefs() const { return _prefs; }
-    void SetPreferences(Preferences* prefs) { _prefs = prefs; }
+    // The preferences store, written at the end of every frame that changed it and on quit. Until
+    // the platform gives its own (a file, the browser's storage) it is an in-memory store.
+    Preferences& Prefs() const { return *_prefs; }
+    // The platform's store; not owned, it must outlive the runtime. nullptr: back to the in-memory one.
+    void SetPreferences(Preferences* prefs);
 
     // Time.
     double Time() const { return _time; }
@@ -141,6 +144,8 @@ private:
 
     RuntimeSettings _settings;
     RandomGenerator _random;
+    std::unique_ptr<MemoryPreferencesBackend> _memoryPrefsBackend;
+    std::unique_ptr<Preferences> _memoryPrefs;
     Preferences* _prefs = nullptr;
     IRuntimeObserver* _observer = nullptr;
     double _time = 0;

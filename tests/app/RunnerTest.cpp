@@ -42,6 +42,7 @@ TEST(RunnerTest, PlaysTheExampleScenesWithATouchScriptTheSameWayTwice) {
     EXPECT_EQ(first.output,
               "1 trace created Greeter\n"
               "1 log hello logger ready in Hello\n"
+              "1 log visit 1\n"
               "10 log hello 0 began at 540.0 960.0\n"
               "10 log Loading Second...\n"
               "12 log hello 0 ended at 540.0 960.0\n"
@@ -65,7 +66,7 @@ TEST(RunnerTest, ExitStatusSaysWhetherTheStopConditionWasMet) {
     const Case cases[] = {
         {{"--content", content, "--touches", touches, "--until-log", "is loaded"}, 0, "11 log second logger ready in Second"},
         {{"--content", content, "--touches", touches, "--until-scene", "Second"}, 0, "11 log second logger ready in Second"},
-        {{"--content", content, "--until-scene", "Second", "--frames", "30"}, 1, "1 log hello logger ready in Hello"},
+        {{"--content", content, "--until-scene", "Second", "--frames", "30"}, 1, "1 log visit 1"},
         {{"--content", content, "--scene", "Second", "--frames", "2"}, 0, "1 log second logger ready in Second"},
         {{"--content", content, "--scene", "Nowhere"}, 2, "0 error SceneManager: cannot load scene 'Nowhere': it is not in the build list"},
         {{"--content", testing::TempDir() + "no-such-folder"}, 2, ""},
@@ -82,6 +83,20 @@ TEST(RunnerTest, ExitStatusSaysWhetherTheStopConditionWasMet) {
             EXPECT_EQ(last, c.lastLine) << run.output;
         }
     }
+}
+
+TEST(RunnerTest, PreferencesFileCarriesValuesToTheNextRun) {
+    const std::string prefs = testing::TempDir() + "runner-prefs.txt";
+    std::remove(prefs.c_str());
+    std::remove((prefs + ".bak").c_str());
+    const std::vector<std::string> args = {"--content", EXAMPLES + "/content", "--frames", "3", "--prefs", prefs};
+    EXPECT_NE(RunWith(args).output.find("1 log visit 1\n"), std::string::npos);
+    EXPECT_NE(RunWith(args).output.find("1 log visit 2\n"), std::string::npos);
+    // A damaged file is reported, kept aside, and the run starts from the backup.
+    std::ofstream(prefs, std::ios::trunc) << "tapewise-prefs 1\ni Visits 99\ncrc32 00000000\n";
+    const RunResult damaged = RunWith(args);
+    EXPECT_EQ(damaged.output.rfind("0 error ", 0), 0u) << damaged.output;
+    EXPECT_NE(damaged.output.find("1 log visit 2\n"), std::string::npos) << damaged.output;
 }
 
 TEST(RunnerTest, CommandLineRejectsUnknownFlagsAndBadValues) {
