@@ -1,0 +1,125 @@
+#include "engine/nav/NavPathfinder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/nav/NavGrid.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr float DIAGONAL = 1.41421356f;
+
+// Octile distance in cells: the exact cost of the best unobstructed eight-neighbour route.
+float Estimate(const NavGrid& grid, int a, int b) {
+    const float dx = float(std::abs(grid.CellX(a) - grid.CellX(b)));
+    const float dz = float(std::abs(grid.CellZ(a) - grid.CellZ(b)));
+    return std::max(dx, dz) + (DIAGONAL - 1.0f) * std::min(dx, dz);
+}
+
+}  // namespace
+
+NavPathStatus NavPathfinder::FindPath(const NavGrid& grid, const Vector3& from, const Vector3& to,
+                                      std::vector<Vector3>& corners) {
+    corners.clear();
+    _lastOpened = 0;
+    if (grid.IsEmpty()) return NavPathStatus::None;
+    const Vector3 start{from.x, grid.Height(), from.z};
+    const Vector3 target{to.x, grid.Height(), to.z};
+
+    int startCell = grid.CellAt(start);
+    const bool startOff = !grid.IsWalkable(startCell);
+    if (startOff) startCell = grid.NearestWalkable(start);
+    if (startCell < 0) return NavPathStatus::None;
+    const int region = grid.RegionOf(startCell);
+
+    int goalCell = grid.CellAt(target);
+    Vector3 end = target;
+    NavPathStatus status = NavPathStatus::Complete;
+    if (!grid.IsWalkable(goalCell) || grid.RegionOf(goalCell) != region) {
+        goalCell = grid.NearestWalkable(target, region);
+        end = grid.ClampToCell(target, goalCell);
+        status = NavPathStatus::Partial;
+    }
+    if (!Search(grid, startCell, goalCell)) return NavPathStatus::None;
+
+    // The points to pull the string through: the start, the way onto the ground if the start is off
+    // it, the inner cells' centres, the end (which lies in the goal cell).
+    _points.clear();
+    _points.push_back(start);
+    if (startOff) _points.push_back(grid.CellCenter(_cells.front()));
+    for (size_t i = 1; i + 1 < _cells.size(); ++i) _points.push_back(grid.CellCenter(_cells[i]));
+    _points.push_back(end);
+
+    Vector3 anchor = _points[0];
+    for (size_t i = 1; i + 1 < _points.size(); ++i) {
+        if (grid.LineOfSight(anchor, _points[i + 1])) continue;
+        corners.push_back(_points[i]);
+        anchor = _points[i];
+    }
+    corners.push_back(end);
+    return status;
+}
+
+bool NavPathfinder::Search(const NavGrid& grid, int start, int goal) {
+    const size_t cells = size_t(grid.CellCount());
+    if (_cost.size() != cells) {
+        _cost.assign(cells, 0);
+        _parent.assign(cells, -1);
+        _seen.assign(cells, 0);
+        _closed.assign(cells, 0);
+        _stamp = 0;
+    }
+    if (++_stamp == 0) {
+        std::fill(_seen.begin(), _seen.end(), 0u);
+        std::fill(_closed.begin(), _closed.end(), 0u);
+        _stamp = 1;
+    }
+
+    const auto later = [](const OpenEntry& a, const OpenEntry& b) { return a.estimate > b.estimate; };
+    _open.clear();
+    _cost[size_t(start)] = 0;
+    _parent[size_t(start)] = -1;
+    _seen[size_t(start)] = _stamp;
+    _open.push_back({Estimate(grid, start, goal), start});
+    bool found = false;
+    while (!_open.empty()) {
+        std::pop_heap(_open.begin(), _open.end(), later);
+        const int cell = _open.back().cell;
+        _open.pop_back();
+        if (_closed[size_t(cell)] == _stamp) continue;  // a stale entry: reached more cheaply since
+        _closed[size_t(cell)] = _stamp;
+        ++_lastOpened;
+        if (cell == goal) {
+            found = true;
+            break;
+        }
+        const int x = grid.CellX(cell), z = grid.CellZ(cell);
+        const float base = _cost[size_t(cell)];
+        for (int dz = -1; dz <= 1; ++dz) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx == 0 && dz == 0) continue;
+                if (!grid.IsWalkable(x + dx, z + dz)) continue;
+                // A diagonal step needs both cells beside it, or it would clip a blocked corner.
+                if (dx != 0 && dz != 0 && (!grid.IsWalkable(x + dx, z) || !grid.IsWalkable(x, z + dz))) continue;
+                const int next = grid.CellIndex(x + dx, z + dz);
+                if (_closed[size_t(next)] == _stamp) continue;
+                const float cost = base + ((dx != 0 && dz != 0) ? DIAGONAL : 1.0f);
+                if (_seen[size_t(next)] == _stamp && cost >= _cost[size_t(next)]) continue;
+                _seen[size_t(next)] = _stamp;
+                _cost[size_t(next)] = cost;
+                _parent[size_t(next)] = cell;
+                _open.push_back({cost + Estimate(grid, next, goal), next});
+                std::push_heap(_open.begin(), _open.end(), later);
+            }
+        }
+    }
+    _cells.clear();
+    if (!found) return false;
+    for (int cell = goal; cell >= 0; cell = _parent[size_t(cell)]) _cells.push_back(cell);
+    std::reverse(_cells.begin(), _cells.end());
+    return true;
+}
+
+}  // namespace Engine
