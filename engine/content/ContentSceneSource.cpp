@@ -256,23 +256,25 @@ int Builder::AddInstance(const Json& entry, const Location& file, size_t index, 
     ReadId(entry, file, id);
     std::string label = prefabIt->is_string() ? prefabIt->get<std::string>() : std::string("prefab instance");
     if (auto it = entry.find("name"); it != entry.end() && it->is_string()) label = it->get<std::string>();
-    where.subject = Subject(id, label, index);
+    // A run-time instance has no entry in any file: its problems name the call alone.
+    if (!runTimeNote) where.subject = Subject(id, label, index);
+    const std::string prefabPath = runTimeNote ? "" : "prefab";
     CheckKeys(entry, INSTANCE_KEYS, where, "");
     if (!prefabIt->is_string() || prefabIt->get_ref<const std::string&>().empty()) {
-        _context.Report(where, "prefab", "expected a prefab name, got " + Content::Describe(*prefabIt));
+        _context.Report(where, prefabPath, "expected a prefab name, got " + Content::Describe(*prefabIt));
         return -1;
     }
     const std::string prefab = prefabIt->get<std::string>();
     if (std::find(_prefabChain.begin(), _prefabChain.end(), prefab) != _prefabChain.end()) {
         std::string chain;
         for (const std::string& outer : _prefabChain) chain += outer + " -> ";
-        _context.Report(where, "prefab", "prefab '" + prefab + "' contains an instance of itself (" + chain + prefab + ")");
+        _context.Report(where, prefabPath, "prefab '" + prefab + "' contains an instance of itself (" + chain + prefab + ")");
         return -1;
     }
     std::string why;
     const Json* doc = _context.Store().Prefab(prefab, why);
     if (!doc) {
-        _context.Report(where, "prefab", why);
+        _context.Report(where, prefabPath, why);
         return -1;
     }
 

@@ -447,7 +447,7 @@ TEST(ContentBadFiles, InstantiateOfABrokenPrefabReturnsNothingAndLeavesNothing) 
 
     LogCapture log;
     EXPECT_EQ(source.Instantiate("Nope"), nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Error, "unknown prefab 'Nope' (" + folder + "/prefabs/Nope.json"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Instantiate('Nope'): unknown prefab 'Nope' (" + folder + "/prefabs/Nope.json"), 1);
     EXPECT_EQ(ObjectTable::LiveCount(), liveBefore);
 
     EXPECT_EQ(source.Instantiate("Broken"), nullptr);
