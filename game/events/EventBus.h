@@ -1,0 +1,122 @@
+#pragma once
+// EventBus<T>: the process-wide publish/subscribe bus, one independent channel per event type.
+// A raise stores the record as the type's current state and calls every listener with it,
+// synchronously, in registration order, before it returns. Channels live for the whole run and
+// nothing clears them: scene loads leave listeners and current states as they are.
+//
+// A listener is the pair (receiving object, handler method); removing names the same pair again:
+//
+//     EventBus<GameLoseEvent>::AddListener(this, &PlayerController::OnLoseHandler, false);
+//     EventBus<GameLoseEvent>::RemoveListener(this, &PlayerController::OnLoseHandler);
+//
+// Dispatch walks the list by position and re-reads its length before every step, so a listener
+// added during a dispatch is called in it, and removing an entry at or before the current position
+// skips the entry that followed (it is called on the next raise). Main thread only; no locks.
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "game/events/EventTrace.h"
+
+namespace Services::Events {
+
+template <class T>
+class EventListener {
+public:
+    // An empty listener: it may be registered, and is skipped when a raise reaches it.
+    EventListener() = default;
+    template <class C>
+    EventListener(C* receiver, void (C::*handler)(const T&)) : _receiver(receiver) {
+        static_assert(sizeof(handler) <= sizeof(_handler), "EventListener: member pointer too large");
+        if (!receiver || !handler) return;
+        std::memcpy(_handler, &handler, sizeof(handler));
+        _call = [](void* r, const unsigned char* h, const T& evt) {
+            void (C::*method)(const T&);
+            std::memcpy(&method, h, sizeof(method));
+            (static_cast<C*>(r)->*method)(evt);
+        };
+    }
+
+    bool IsPresent() const { return _call != nullptr; }
+    void operator()(const T& evt) const { _call(_receiver, _handler, evt); }
+    // Same receiving object and same handler.
+    bool operator==(const EventListener& other) const {
+        return _receiver == other._receiver && _call == other._call &&
+               std::memcmp(_handler, other._handler, sizeof(_handler)) == 0;
+    }
+
+private:
+    void* _receiver = nullptr;
+    alignas(void*) unsigned char _handler[2 * sizeof(void*)] = {};
+    void (*_call)(void*, const unsigned char*, const T&) = nullptr;
+};
+
+template <class T>
+class EventBus {
+public:
+    EventBus() = delete;
+
+    // Appends the listener (an empty one too). With instantNotify, a present listener is called at
+    // once with the record raised last on this channel, if there is one.
+    static void AddListener(EventListener<T> listener, bool instantNotify) {
+        Channel& c = TheChannel();
+        c.listeners.push_back(listener);
+        if (instantNotify && listener.IsPresent() && c.currentInfoState) listener(*c.currentInfoState);
+    }
+    template <class C>
+    static void AddListener(C* receiver, void (C::*handler)(const T&), bool instantNotify) {
+        AddListener(EventListener<T>(receiver, handler), instantNotify);
+    }
+
+    // Stores the record as the current state, then calls every present listener with it.
+    static void RaiseRegistrationInfo(T state) {
+        Channel& c = TheChannel();
+        c.currentInfoState = state;
+        if (EventTrace::IsOn()) EventTrace::Raised(EventTypeName<T>(), EventPayloadText(state));
+        for (size_t i = 0; i < c.listeners.size(); ++i) {
+            // A copy: the call may add listeners and move the list.
+            const EventListener<T> listener = c.listeners[i];
+            // The record this raise was given, not the current state a nested raise may have replaced.
+            if (listener.IsPresent()) listener(state);
+        }
+    }
+
+    // Removes the first entry with the same receiving object and handler; nothing if there is none.
+    static void RemoveListener(EventListener<T> listener) {
+        auto& list = TheChannel().listeners;
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (*it == listener) {
+                list.erase(it);
+                return;
+            }
+        }
+    }
+    template <class C>
+    static void RemoveListener(C* receiver, void (C::*handler)(const T&)) {
+        RemoveListener(EventListener<T>(receiver, handler));
+    }
+
+    // The record raised last on this channel, if any.
+    static const T* CurrentInfoState() {
+        const Channel& c = TheChannel();
+        return c.currentInfoState ? &*c.currentInfoState : nullptr;
+    }
+    static int ListenerCount() { return int(TheChannel().listeners.size()); }
+
+private:
+    struct Channel {
+        std::vector<EventListener<T>> listeners;
+        std::optional<T> currentInfoState;
+    };
+    // Made on first use of the type, kept until the program ends.
+    static Channel& TheChannel() {
+        static Channel channel;
+        return channel;
+    }
+};
+
+}  // namespace Services::Events
