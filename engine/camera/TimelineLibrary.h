@@ -1,0 +1,63 @@
+#pragma once
+// TimelineLibrary: cut-scene timelines kept as files, <content folder>/timelines/<Name>.json. A
+// file has the shape of a Timeline record, with objects named by their name in the loaded scenes
+// (the first one in hierarchy order, inactive ones included):
+//
+//     {"length": 4,
+//      "camera":     [{"camera": "Cut Cam", "start": 0, "end": 2.5, "boost": 1000}],
+//      "activation": [{"target": "Confetti", "start": 1, "end": 3}],
+//      "transform":  [{"target": "Boss", "interpolation": "Smooth",
+//                      "keys": [{"time": 0, "position": [0, 0, 5], "rotation": [0, 180, 0]},
+//                               {"time": 2, "position": [0, 0, 2]}]}]}
+//
+// Every member but the clip lists' own is optional ("boost": 1000, "interpolation": "Linear";
+// a transform clip animates position / rotation when any key gives one, unless
+// "animatePosition" / "animateRotation" say otherwise; rotations are Euler degrees). Files are
+// parsed once and cached; names are looked up anew at every load, since scenes change. A problem
+// is logged with the file and what it names, the clip is left out, and the rest still plays.
+//
+// A system: Runtime::GetSystem<TimelineLibrary>(); it takes no frame step.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/camera/Timeline.h"
+#include "engine/core/System.h"
+
+namespace Engine {
+
+class Runtime;
+
+class TimelineLibrary final : public System {
+public:
+    explicit TimelineLibrary(Runtime& runtime);
+    ~TimelineLibrary() override;
+
+    // The content folder the files are under (default "content"); clears the cache.
+    void SetContentFolder(std::string folder);
+    const std::string& ContentFolder() const { return _folder; }
+    // "<folder>/timelines/<name>.json".
+    std::string PathOf(std::string_view name) const;
+
+    // Appends the clips of timelines/<name>.json to out, names resolved in the loaded scenes, and
+    // takes the longer length. False (after logging why, with the file) when the file cannot be
+    // read or is not a timeline; clips with problems are logged and left out.
+    bool Load(std::string_view name, Timeline& out);
+    // The same for a file's text (not cached); file is what the messages name.
+    bool LoadText(std::string_view text, std::string_view file, Timeline& out);
+
+    void Step(FrameStep) override {}
+
+    struct Parsed;
+
+private:
+    bool Resolve(const Parsed& parsed, std::string_view file, Timeline& out) const;
+
+    Runtime* _runtime;
+    std::string _folder = "content";
+    std::unordered_map<std::string, std::unique_ptr<Parsed>> _cache;  // null: the file failed
+};
+
+}  // namespace Engine
