@@ -12,6 +12,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PreferencesFile.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/events/EventTrace.h"
 
 namespace App {
 
@@ -61,6 +62,18 @@ private:
     std::ostream& _out;
 };
 
+// Every raise on the event bus, for --events: "<frame> event <Type> [payload]".
+struct RunnerEvents {
+    const Engine::Runtime* runtime;
+    std::ostream* out;
+    static void Print(void* context, std::string_view type, const std::string& payload) {
+        auto* self = static_cast<RunnerEvents*>(context);
+        *self->out << self->runtime->FrameCount() << " event " << type;
+        if (!payload.empty()) *self->out << ' ' << payload;
+        *self->out << '\n';
+    }
+};
+
 bool ReadFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -102,6 +115,12 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
     RunnerTrace trace(runtime, out);
     if (options.trace) runtime.SetObserver(&trace);
     runtime.SetPreferences(&prefs);
+    RunnerEvents events{&runtime, &out};
+    if (options.events) Services::Events::EventTrace::SetSink(&RunnerEvents::Print, &events);
+    // The sink points at this frame's locals: take it off on every way out.
+    struct EventsOff {
+        ~EventsOff() { Services::Events::EventTrace::SetSink(nullptr, nullptr); }
+    } eventsOff;
 
     Engine::ContentSceneSource content(options.contentDir);
     if (!content.Attach(runtime.Scenes())) return 2;

@@ -22,6 +22,7 @@ const char* RunnerUsage() {
            "  --until-log TEXT    stop once a log line contains TEXT\n"
            "  --until-scene NAME  stop once NAME is the active scene\n"
            "  --trace             also print objects created, destroyed, activated and deactivated\n"
+           "  --events            also print every event raised on the game's event bus, with its payload\n"
            "  --help              print this text\n"
            "Exit status: 0 when the stop condition was met (or, without one, all frames ran), 1 when it\n"
            "was not met within the frames, 2 for a bad command line, touch script or content folder.\n";
@@ -62,6 +63,7 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
         std::string text;
         if (flag == "--help" || flag == "-h") options.help = true;
         else if (flag == "--trace") options.trace = true;
+        else if (flag == "--events") options.events = true;
         else if (flag == "--content") { if (!value(options.contentDir)) return false; }
         else if (flag == "--scene") { if (!value(options.scene)) return false; }
         else if (flag == "--prefs") { if (!value(options.prefsFile)) return false; }

@@ -19,6 +19,7 @@ struct RunnerOptions {
     std::string untilLog;                // stop once a log line contains this text
     std::string untilScene;              // stop once this scene is the active one
     bool trace = false;                  // also print objects created, destroyed, (de)activated
+    bool events = false;                 // also print every event raised on the game's event bus
     bool help = false;
 };
 

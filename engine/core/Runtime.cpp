@@ -285,12 +285,15 @@ void Runtime::StartScene(Scene& scene) {
     // Active flags first, without callbacks (the scene is not running yet) ...
     for (GameObject* root : scene._roots) root->ApplyActive(true);
     scene._running = true;
-    // ... then OnCreate/OnEnable in hierarchy order. Callbacks may activate, deactivate or create
-    // objects; those run their own callbacks, and the flags guard against running any twice.
-    auto visit = [](GameObject& object) {
-        if (object._activeInHierarchy) object.RunEnableCallbacks();
-    };
-    for (size_t i = 0; i < scene._roots.size(); ++i) Detail::VisitHierarchy(*scene._roots[i], visit);
+    // ... then OnCreate/OnEnable in hierarchy order, over the order as it stood before the first
+    // callback: callbacks may move objects out of the scene (to survive loads), re-parent, activate,
+    // deactivate or create them. Created ones run their own callbacks, the flags guard against
+    // running any twice, and no object's memory goes before the end of the frame.
+    std::vector<GameObject*> order;
+    order.reserve(scene._objects.size());
+    scene.ForEachObject([&](GameObject& object) { order.push_back(&object); });
+    for (GameObject* object : order)
+        if (object->IsAlive() && object->_activeInHierarchy && !object->_destroyQueued) object->RunEnableCallbacks();
 }
 
 void Runtime::DestroyAllNow(Scene& scene) {

@@ -35,6 +35,26 @@ TEST_F(LifecycleFixture, LoadedSceneCreatesAndEnablesEverythingBeforeAnyStartAnd
                                      "B.Update", "A.LateUpdate", "A1.LateUpdate", "B.LateUpdate"}));
 }
 
+// Keeps its object alive across loads from its own OnCreate, as the game's singletons do.
+struct Survivor : Recorder {
+    using Recorder::Recorder;
+    void OnCreate() override {
+        Recorder::OnCreate();
+        DontDestroyOnLoad(GetGameObject());
+    }
+};
+
+TEST_F(LifecycleFixture, ObjectMovedToSurviveLoadsDuringTheCreatePassDoesNotSkipTheNextOne) {
+    LoadScene([&](Scene& scene) {
+        scene.CreateGameObject("A").AddComponent<Recorder>(journal);
+        scene.CreateGameObject("Keeper").AddComponent<Survivor>(journal);
+        scene.CreateGameObject("B").AddComponent<Recorder>(journal);
+    });
+    runtime.Frame();
+    EXPECT_EQ(Only(journal, "OnCreate"), (Journal{"A.OnCreate", "Keeper.OnCreate", "B.OnCreate"}));
+    EXPECT_EQ(runtime.Scenes().PersistentScene().RootObjects().size(), 1u);
+}
+
 TEST_F(LifecycleFixture, ComponentAddedAtRunTimeIsCreatedInsideAddComponentAndStartsNextFrame) {
     GameObject& object = runtime.CreateGameObject("Late");
     runtime.Frame();
