@@ -91,7 +91,7 @@ void Timeline::Append(const Timeline& other) {
 
 bool Timeline::Validate(std::string_view where) {
     if (!(length >= 0)) {
-        Log::Error(std::string(where) + ": length " + Seconds(length) + " is negative; the clips decide how long it plays");
+        Log::Error(std::string(where) + ": length: " + Seconds(length) + " is negative; the clips decide how long it plays");
         length = 0;
     }
     DropBad(camera, where, "camera", [](const CameraClip& clip) -> std::string {

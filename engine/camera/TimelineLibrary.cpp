@@ -135,7 +135,12 @@ bool ParseTimeline(const Json& root, Reader& reader, TimelineLibrary::Parsed& ou
         return false;
     }
     reader.OnlyKnown(root, "(file)", {"length", "camera", "activation", "transform"});
-    reader.Number(root, "length", "length", out.length, false);
+    if (reader.Number(root, "length", "length", out.length, false) && out.length < 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%g s is negative; the clips decide how long it plays", double(out.length));
+        reader.Error("length", text);
+        out.length = 0;
+    }
 
     if (const Json* list = reader.List(root, "camera"))
         for (size_t i = 0; i < list->size(); ++i) {
