@@ -94,11 +94,6 @@ private:
     size_t _cornerIndex = 0;
     Vector3 _velocity{0};
     uint32_t _plannedBake = 0;  // the bake the path was planned on
-
-    // Scratch of the system's step.
-    Vector3 _stepPosition{0};
-    Vector3 _stepDesired{0};
-    bool _stepYields = false;
     NavSystem* _system = nullptr;
 };
 

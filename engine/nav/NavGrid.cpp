@@ -90,12 +90,14 @@ bool NavGrid::Bake(const std::vector<NavRect>& rects, const std::vector<NavBox>&
 
     _walkableCount = int(std::count(_walkable.begin(), _walkable.end(), uint8_t(1)));
     LabelRegions();
+    FindMoves();
     return true;
 }
 
 void NavGrid::Clear() {
     _walkable.clear();
     _region.clear();
+    _moves.clear();
     _width = _depth = 0;
     _walkableCount = 0;
     _regionCount = 0;
@@ -213,6 +215,24 @@ bool NavGrid::LineOfSight(const Vector3& a, const Vector3& b) const {
         if (!IsWalkable(ix, iz)) return false;
     }
     return true;
+}
+
+void NavGrid::FindMoves() {
+    _moves.assign(size_t(CellCount()), 0);
+    for (int z = 0; z < _depth; ++z) {
+        for (int x = 0; x < _width; ++x) {
+            if (!IsWalkable(x, z)) continue;
+            uint8_t moves = 0;
+            for (int k = 0; k < 8; ++k) {
+                const int dx = MOVE_X[k], dz = MOVE_Z[k];
+                if (!IsWalkable(x + dx, z + dz)) continue;
+                // A diagonal step needs both cells beside it, or it would clip a blocked corner.
+                if (dx != 0 && dz != 0 && (!IsWalkable(x + dx, z) || !IsWalkable(x, z + dz))) continue;
+                moves = uint8_t(moves | (1u << k));
+            }
+            _moves[size_t(CellIndex(x, z))] = moves;
+        }
+    }
 }
 
 void NavGrid::LabelRegions() {

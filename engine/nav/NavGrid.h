@@ -67,6 +67,11 @@ public:
         return x >= 0 && z >= 0 && x < _width && z < _depth && _walkable[size_t(CellIndex(x, z))] != 0;
     }
     bool IsWalkableAt(const Vector3& point) const { return IsWalkable(CellAt(point)); }
+    // The eight steps out of a cell, straight ones first: bit k of Moves(cell) is set when the step
+    // (MOVE_X[k], MOVE_Z[k]) lands on a walkable cell without clipping a blocked corner.
+    static constexpr int MOVE_X[8] = {1, -1, 0, 0, 1, -1, 1, -1};
+    static constexpr int MOVE_Z[8] = {0, 0, 1, -1, 1, 1, -1, -1};
+    uint8_t Moves(int cell) const { return _moves[size_t(cell)]; }
     // Connected region of a walkable cell (0, 1, ...), -1 for a blocked cell.
     int RegionOf(int cell) const { return cell >= 0 && cell < CellCount() ? _region[size_t(cell)] : -1; }
     // The centre of a cell, at the grid's height.
@@ -83,9 +88,11 @@ public:
 
 private:
     void LabelRegions();
+    void FindMoves();
 
     std::vector<uint8_t> _walkable;
     std::vector<int32_t> _region;
+    std::vector<uint8_t> _moves;
     std::vector<int32_t> _floodQueue;
     Vector2 _origin{0};  // XZ of the grid's lower corner
     int _width = 0;      // cells along X

@@ -10,12 +10,14 @@ namespace Engine {
 namespace {
 
 constexpr float DIAGONAL = 1.41421356f;
+// The estimate is scaled up a hair: among the many equally short routes of an open grid the search
+// then follows one instead of opening all of them, for a path at most 0.1% longer.
+constexpr float TIE_BREAK = 1.001f;
 
 // Octile distance in cells: the exact cost of the best unobstructed eight-neighbour route.
-float Estimate(const NavGrid& grid, int a, int b) {
-    const float dx = float(std::abs(grid.CellX(a) - grid.CellX(b)));
-    const float dz = float(std::abs(grid.CellZ(a) - grid.CellZ(b)));
-    return std::max(dx, dz) + (DIAGONAL - 1.0f) * std::min(dx, dz);
+float Estimate(int x, int z, int goalX, int goalZ) {
+    const float dx = float(std::abs(x - goalX)), dz = float(std::abs(z - goalZ));
+    return (std::max(dx, dz) + (DIAGONAL - 1.0f) * std::min(dx, dz)) * TIE_BREAK;
 }
 
 }  // namespace
@@ -77,12 +79,14 @@ bool NavPathfinder::Search(const NavGrid& grid, int start, int goal) {
         _stamp = 1;
     }
 
+    const int goalX = grid.CellX(goal), goalZ = grid.CellZ(goal);
+    const int width = grid.Width();
     const auto later = [](const OpenEntry& a, const OpenEntry& b) { return a.estimate > b.estimate; };
     _open.clear();
     _cost[size_t(start)] = 0;
     _parent[size_t(start)] = -1;
     _seen[size_t(start)] = _stamp;
-    _open.push_back({Estimate(grid, start, goal), start});
+    _open.push_back({Estimate(grid.CellX(start), grid.CellZ(start), goalX, goalZ), start});
     bool found = false;
     while (!_open.empty()) {
         std::pop_heap(_open.begin(), _open.end(), later);
@@ -95,24 +99,20 @@ bool NavPathfinder::Search(const NavGrid& grid, int start, int goal) {
             found = true;
             break;
         }
-        const int x = grid.CellX(cell), z = grid.CellZ(cell);
         const float base = _cost[size_t(cell)];
-        for (int dz = -1; dz <= 1; ++dz) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                if (dx == 0 && dz == 0) continue;
-                if (!grid.IsWalkable(x + dx, z + dz)) continue;
-                // A diagonal step needs both cells beside it, or it would clip a blocked corner.
-                if (dx != 0 && dz != 0 && (!grid.IsWalkable(x + dx, z) || !grid.IsWalkable(x, z + dz))) continue;
-                const int next = grid.CellIndex(x + dx, z + dz);
-                if (_closed[size_t(next)] == _stamp) continue;
-                const float cost = base + ((dx != 0 && dz != 0) ? DIAGONAL : 1.0f);
-                if (_seen[size_t(next)] == _stamp && cost >= _cost[size_t(next)]) continue;
-                _seen[size_t(next)] = _stamp;
-                _cost[size_t(next)] = cost;
-                _parent[size_t(next)] = cell;
-                _open.push_back({cost + Estimate(grid, next, goal), next});
-                std::push_heap(_open.begin(), _open.end(), later);
-            }
+        const int x = cell % width, z = cell / width;
+        for (uint32_t moves = grid.Moves(cell); moves != 0; moves &= moves - 1) {
+            const int k = __builtin_ctz(moves);
+            const int nx = x + NavGrid::MOVE_X[k], nz = z + NavGrid::MOVE_Z[k];
+            const int next = nz * width + nx;
+            if (_closed[size_t(next)] == _stamp) continue;
+            const float cost = base + (k >= 4 ? DIAGONAL : 1.0f);
+            if (_seen[size_t(next)] == _stamp && cost >= _cost[size_t(next)]) continue;
+            _seen[size_t(next)] = _stamp;
+            _cost[size_t(next)] = cost;
+            _parent[size_t(next)] = cell;
+            _open.push_back({cost + Estimate(nx, nz, goalX, goalZ), next});
+            std::push_heap(_open.begin(), _open.end(), later);
         }
     }
     _cells.clear();

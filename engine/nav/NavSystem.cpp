@@ -20,11 +20,13 @@ namespace {
 // Surfaces whose heights differ by less than this join.
 constexpr float HEIGHT_TOLERANCE = 0.01f;
 // An agent looks this many seconds ahead (at the closing speed) for agents to step aside from.
-constexpr float AVOID_TIME = 1.0f;
+constexpr float AVOID_TIME = 0.5f;
 // Extra room kept when stepping aside, world units.
 constexpr float AVOID_MARGIN = 0.1f;
 // Overlaps are pushed apart in this many passes (each pass settles most of what the last left).
 constexpr int SEPARATION_PASSES = 2;
+// Side of the square buckets agents are sorted into to find their neighbours, world units.
+constexpr float BUCKET_SIZE = 2.0f;
 // Slower than this, world units per second, an agent does not turn.
 constexpr float TURN_MIN_SPEED = 0.01f;
 
@@ -188,27 +190,35 @@ void NavSystem::Bake() {
 
 void NavSystem::MoveAgents(float deltaTime) {
     const float height = _grid.Height();
-    for (NavAgent* agent : _agents) {
-        Vector3 p = agent->GetTransform().Position();
-        p.y = height;
-        agent->_stepPosition = p;
-        agent->_stepYields = agent->_hasPath && !agent->_stopped && agent->_speed > 0;
-        agent->_stepDesired = PreferredVelocity(*agent);
+    _step.resize(_agents.size());
+    _maxRadius = 0;
+    _maxSpeed = 0;
+    for (size_t i = 0; i < _agents.size(); ++i) {
+        NavAgent& agent = *_agents[i];
+        StepAgent& s = _step[i];
+        s.position = agent.GetTransform().Position();
+        s.position.y = height;
+        s.velocity = agent._velocity;
+        s.radius = agent._radius;
+        s.yields = agent._hasPath && !agent._stopped && agent._speed > 0;
+        s.desired = PreferredVelocity(agent, s.position);
+        _maxRadius = std::max(_maxRadius, s.radius);
+        _maxSpeed = std::max(_maxSpeed, FlatLength(s.velocity));
     }
     // Everyone decides from where everyone stood at the start of the step, so the order of the list
     // does not favour anyone.
-    for (size_t i = 0; i < _agents.size(); ++i) {
-        NavAgent& agent = *_agents[i];
-        if (agent._stepYields) agent._stepDesired = Avoidance(agent, i, agent._stepDesired);
-    }
-    for (NavAgent* agent : _agents) Integrate(*agent, deltaTime);
+    FillBuckets();
+    for (size_t i = 0; i < _step.size(); ++i)
+        if (_step[i].yields) _step[i].desired = Avoidance(i);
+    for (size_t i = 0; i < _step.size(); ++i) Integrate(*_agents[i], _step[i], deltaTime);
+    FillBuckets();
     Separate();
-    for (NavAgent* agent : _agents) Place(*agent, deltaTime);
+    for (size_t i = 0; i < _step.size(); ++i) Place(*_agents[i], _step[i], deltaTime);
 }
 
-Vector3 NavSystem::PreferredVelocity(NavAgent& agent) const {
+Vector3 NavSystem::PreferredVelocity(const NavAgent& agent, const Vector3& position) const {
     if (!agent._hasPath || agent._stopped || agent._speed <= 0) return Vector3(0);
-    const Vector3 toCorner = Flat(agent._corners[agent._cornerIndex] - agent._stepPosition);
+    const Vector3 toCorner = Flat(agent._corners[agent._cornerIndex] - position);
     const float distance = FlatLength(toCorner);
     if (distance < 1e-6f) return Vector3(0);
     // Brake so that the agent comes to a stand exactly on the path's end.
@@ -217,39 +227,78 @@ Vector3 NavSystem::PreferredVelocity(NavAgent& agent) const {
     return toCorner * (speed / distance);
 }
 
-Vector3 NavSystem::Avoidance(const NavAgent& agent, size_t self, const Vector3& preferred) const {
+void NavSystem::FillBuckets() {
+    // Counting sort of the agents into square buckets over the ground, in list order within each.
+    const Vector3 corner = _grid.CellCenter(0) - Vector3(_grid.CellSize() * 0.5f, 0, _grid.CellSize() * 0.5f);
+    _bucketOrigin = {corner.x, corner.z};
+    _bucketsX = std::max(1, int(std::ceil(float(_grid.Width()) * _grid.CellSize() / BUCKET_SIZE)));
+    _bucketsZ = std::max(1, int(std::ceil(float(_grid.Depth()) * _grid.CellSize() / BUCKET_SIZE)));
+    _bucketStart.assign(size_t(_bucketsX * _bucketsZ + 1), 0);
+    _bucketOf.resize(_step.size());
+    for (size_t i = 0; i < _step.size(); ++i) {
+        const int bx = std::clamp(int((_step[i].position.x - _bucketOrigin.x) / BUCKET_SIZE), 0, _bucketsX - 1);
+        const int bz = std::clamp(int((_step[i].position.z - _bucketOrigin.y) / BUCKET_SIZE), 0, _bucketsZ - 1);
+        _bucketOf[i] = bz * _bucketsX + bx;
+        ++_bucketStart[size_t(_bucketOf[i]) + 1];
+    }
+    for (size_t b = 1; b < _bucketStart.size(); ++b) _bucketStart[b] += _bucketStart[b - 1];
+    _bucketItems.resize(_step.size());
+    _bucketFill.assign(_bucketStart.begin(), _bucketStart.end() - 1);
+    for (size_t i = 0; i < _step.size(); ++i) _bucketItems[size_t(_bucketFill[size_t(_bucketOf[i])]++)] = int32_t(i);
+}
+
+template <class F>
+void NavSystem::ForNeighbours(const Vector3& position, float range, F&& visit) const {
+    const int x0 = std::clamp(int((position.x - range - _bucketOrigin.x) / BUCKET_SIZE), 0, _bucketsX - 1);
+    const int x1 = std::clamp(int((position.x + range - _bucketOrigin.x) / BUCKET_SIZE), 0, _bucketsX - 1);
+    const int z0 = std::clamp(int((position.z - range - _bucketOrigin.y) / BUCKET_SIZE), 0, _bucketsZ - 1);
+    const int z1 = std::clamp(int((position.z + range - _bucketOrigin.y) / BUCKET_SIZE), 0, _bucketsZ - 1);
+    for (int bz = z0; bz <= z1; ++bz)
+        for (int bx = x0; bx <= x1; ++bx) {
+            const int bucket = bz * _bucketsX + bx;
+            for (int32_t k = _bucketStart[size_t(bucket)]; k < _bucketStart[size_t(bucket) + 1]; ++k)
+                visit(size_t(_bucketItems[size_t(k)]));
+        }
+}
+
+Vector3 NavSystem::Avoidance(size_t self) const {
+    const StepAgent& agent = _step[self];
+    const Vector3 preferred = agent.desired;
     const float speed = FlatLength(preferred);
     if (speed < 1e-6f) return preferred;
     Vector3 aside(0);
-    for (size_t j = 0; j < _agents.size(); ++j) {
-        if (j == self) continue;
-        const NavAgent& other = *_agents[j];
-        const Vector3 closing = preferred - other._velocity;
+    const float range = agent.radius + _maxRadius + AVOID_MARGIN + (speed + _maxSpeed) * AVOID_TIME;
+    ForNeighbours(agent.position, range, [&](size_t j) {
+        if (j == self) return;
+        const StepAgent& other = _step[j];
+        const Vector3 offset = Flat(other.position - agent.position);
+        const Vector3 closing = preferred - other.velocity;
+        // Cheap rejections first: most neighbours are out of reach or not being closed in on.
+        if (glm::dot(offset, closing) <= 0 || glm::dot(offset, offset) > range * range) return;
         const float closingSpeed = FlatLength(closing);
-        if (closingSpeed < 1e-4f) continue;
+        if (closingSpeed < 1e-4f) return;
         const Vector3 along = closing / closingSpeed;
         const Vector3 right{along.z, 0, -along.x};
-        const Vector3 offset = Flat(other._stepPosition - agent._stepPosition);
         const float ahead = glm::dot(offset, along);
-        const float reach = agent._radius + other._radius + AVOID_MARGIN;
+        const float reach = agent.radius + other.radius + AVOID_MARGIN;
         const float lookAhead = reach + closingSpeed * AVOID_TIME;
-        if (ahead <= 0 || ahead > lookAhead) continue;
+        if (ahead > lookAhead) return;
         const float lateral = glm::dot(offset, right);
         const float overlap = reach - std::abs(lateral);
-        if (overlap <= 0) continue;
+        if (overlap <= 0) return;
         // Away from the side the other is on; dead ahead, both step to their right and pass.
         const float side = lateral > 1e-4f ? -1.0f : 1.0f;
         aside += right * (side * (overlap / reach) * (1.0f - ahead / lookAhead));
-    }
+    });
     if (aside == Vector3(0)) return preferred;
     const Vector3 steered = preferred / speed + aside * 2.0f;
     const float length = FlatLength(steered);
     return length > 1e-6f ? steered * (speed / length) : preferred;
 }
 
-void NavSystem::Integrate(NavAgent& agent, float deltaTime) {
-    Vector3 velocity = agent._velocity;
-    Vector3 change = agent._stepDesired - velocity;
+void NavSystem::Integrate(NavAgent& agent, StepAgent& s, float deltaTime) {
+    Vector3 velocity = s.velocity;
+    Vector3 change = s.desired - velocity;
     const float maxChange = agent._acceleration * deltaTime;
     const float changeLength = FlatLength(change);
     if (changeLength > maxChange) change *= maxChange / changeLength;
@@ -257,7 +306,7 @@ void NavSystem::Integrate(NavAgent& agent, float deltaTime) {
     const float speed = FlatLength(velocity);
     if (speed > agent._speed) velocity *= agent._speed / speed;
 
-    const Vector3 from = agent._stepPosition;
+    const Vector3 from = s.position;
     const Vector3 step = velocity * deltaTime;
     const float stepLength = FlatLength(step);
     Vector3 to;
@@ -281,37 +330,42 @@ void NavSystem::Integrate(NavAgent& agent, float deltaTime) {
         agent._corners.clear();
         agent._tailLength.clear();
         agent._cornerIndex = 0;
-        agent._velocity = Vector3(0);
+        s.velocity = Vector3(0);
+        s.yields = false;
     } else {
         // What the agent really moved (sliding along a blocked cell takes part of it away).
-        agent._velocity = Flat(to - from) / deltaTime;
-        const float moved = FlatLength(agent._velocity);
-        if (moved > agent._speed && moved > 0) agent._velocity *= agent._speed / moved;
+        s.velocity = Flat(to - from) / deltaTime;
+        const float moved = FlatLength(s.velocity);
+        if (moved > agent._speed && moved > 0) s.velocity *= agent._speed / moved;
     }
-    agent._stepPosition = to;
+    s.position = to;
 }
 
 void NavSystem::Separate() {
+    // Agents move by at most a radius per push, so neighbours found from the bucketed positions stay
+    // the right ones over both passes.
+    const float range = 3.0f * _maxRadius + 1e-3f;
     for (int pass = 0; pass < SEPARATION_PASSES; ++pass) {
-        for (size_t i = 0; i < _agents.size(); ++i) {
-            NavAgent& a = *_agents[i];
-            for (size_t j = i + 1; j < _agents.size(); ++j) {
-                NavAgent& b = *_agents[j];
-                if (!a._stepYields && !b._stepYields) continue;
-                const Vector3 offset = Flat(b._stepPosition - a._stepPosition);
-                const float minDistance = a._radius + b._radius;
+        for (size_t i = 0; i < _step.size(); ++i) {
+            ForNeighbours(_step[i].position, range, [&](size_t j) {
+                if (j <= i) return;
+                StepAgent& a = _step[i];
+                StepAgent& b = _step[j];
+                if (!a.yields && !b.yields) return;
+                const Vector3 offset = Flat(b.position - a.position);
+                const float minDistance = a.radius + b.radius;
                 const float distance2 = glm::dot(offset, offset);
-                if (distance2 >= minDistance * minDistance) continue;
+                if (distance2 >= minDistance * minDistance) return;
                 const float distance = std::sqrt(distance2);
                 // Two agents on one spot part along X: any fixed choice keeps runs repeatable.
                 const Vector3 normal = distance > 1e-6f ? offset / distance : Vector3(1, 0, 0);
                 const float overlap = minDistance - distance;
                 // Whoever is walking gives way; a standing agent is pushed by no one.
-                const float shareA = a._stepYields ? (b._stepYields ? 0.5f : 1.0f) : 0.0f;
+                const float shareA = a.yields ? (b.yields ? 0.5f : 1.0f) : 0.0f;
                 const float shareB = 1.0f - shareA;
-                if (shareA > 0) a._stepPosition = StayOnGround(a._stepPosition, normal * (-overlap * shareA));
-                if (shareB > 0) b._stepPosition = StayOnGround(b._stepPosition, normal * (overlap * shareB));
-            }
+                if (shareA > 0) a.position = StayOnGround(a.position, normal * (-overlap * shareA));
+                if (shareB > 0) b.position = StayOnGround(b.position, normal * (overlap * shareB));
+            });
         }
     }
 }
@@ -327,11 +381,12 @@ Vector3 NavSystem::StayOnGround(const Vector3& from, const Vector3& delta) const
     return from;
 }
 
-void NavSystem::Place(NavAgent& agent, float deltaTime) {
+void NavSystem::Place(NavAgent& agent, const StepAgent& s, float deltaTime) {
+    agent._velocity = s.velocity;
     Transform& transform = agent.GetTransform();
-    if (transform.Position() != agent._stepPosition) transform.SetPosition(agent._stepPosition);
-    if (FlatLength(agent._velocity) < TURN_MIN_SPEED || agent._angularSpeed <= 0) return;
-    const Quaternion facing = Math::LookRotation(Flat(agent._velocity));
+    if (transform.Position() != s.position) transform.SetPosition(s.position);
+    if (FlatLength(s.velocity) < TURN_MIN_SPEED || agent._angularSpeed <= 0) return;
+    const Quaternion facing = Math::LookRotation(Flat(s.velocity));
     transform.SetRotation(Math::RotateTowards(transform.Rotation(), facing, agent._angularSpeed * deltaTime));
 }
 

@@ -44,6 +44,8 @@ public:
     bool SamplePosition(const Vector3& point, Vector3& onGround);
     // A path over the ground, as an agent would plan it (see NavPathfinder::FindPath).
     NavPathStatus CalculatePath(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners);
+    // Cells the last path search opened (benchmarks read it).
+    int LastPathOpenedCells() const { return _pathfinder.LastOpenedCount(); }
     // Counts bakes; a path planned on an older one is planned again.
     uint32_t BakeCount() const { return _bakeCount; }
     // The agents enabled now, in the order they were enabled.
@@ -62,16 +64,29 @@ public:
 private:
     friend class NavAgent;
 
+    // One agent's state during a step, kept together so the neighbour loops read contiguous memory.
+    struct StepAgent {
+        Vector3 position{0};
+        Vector3 velocity{0};  // of the last step until the agent has moved
+        Vector3 desired{0};   // where it wants to go, world units per second
+        float radius = 0;
+        bool yields = false;  // walking: it gives way; standing agents are pushed by no one
+    };
+
     void Bake();
     void MoveAgents(float deltaTime);
-    // Where agent wants to go this step, before avoidance.
-    Vector3 PreferredVelocity(NavAgent& agent) const;
-    Vector3 Avoidance(const NavAgent& agent, size_t self, const Vector3& preferred) const;
-    void Integrate(NavAgent& agent, float deltaTime);
+    Vector3 PreferredVelocity(const NavAgent& agent, const Vector3& position) const;
+    // The preferred velocity of _step[self] turned aside from the agents it would run into.
+    Vector3 Avoidance(size_t self) const;
+    void Integrate(NavAgent& agent, StepAgent& s, float deltaTime);
     void Separate();
+    void FillBuckets();
+    // Calls visit(index) for every agent in the buckets within range of position (a superset).
+    template <class F>
+    void ForNeighbours(const Vector3& position, float range, F&& visit) const;
     // The move from `from` by delta that stays on walkable cells (sliding along X or Z if need be).
     Vector3 StayOnGround(const Vector3& from, const Vector3& delta) const;
-    void Place(NavAgent& agent, float deltaTime);
+    void Place(NavAgent& agent, const StepAgent& s, float deltaTime);
 
     Runtime* _runtime;
     std::vector<NavSurface*> _surfaces;
@@ -82,6 +97,15 @@ private:
     std::vector<NavBox> _boxes;
     NavGrid _grid;
     NavPathfinder _pathfinder;
+    std::vector<StepAgent> _step;  // parallel to _agents during a step
+    float _maxRadius = 0;
+    float _maxSpeed = 0;
+    Vector2 _bucketOrigin{0};
+    int _bucketsX = 1, _bucketsZ = 1;
+    std::vector<int32_t> _bucketStart;  // first item of each bucket, one past the last at the end
+    std::vector<int32_t> _bucketFill;
+    std::vector<int32_t> _bucketOf;
+    std::vector<int32_t> _bucketItems;  // agent indices, bucket by bucket
     uint32_t _bakeCount = 0;
     bool _dirty = true;
 };
