@@ -152,8 +152,11 @@ bool ParseTimeline(const Json& root, Reader& reader, TimelineLibrary::Parsed& ou
             }
             reader.OnlyKnown(item, path, {"camera", "start", "end", "boost"});
             TimelineLibrary::Parsed::Camera clip;
-            const bool ok = reader.Text(item, "camera", path, clip.name) & reader.Number(item, "start", path, clip.start, true) &
-                            reader.Number(item, "end", path, clip.end, true) & reader.Integer(item, "boost", path, clip.boost);
+            // Every member is read, so one pass reports every problem of the clip.
+            bool ok = reader.Text(item, "camera", path, clip.name);
+            ok &= reader.Number(item, "start", path, clip.start, true);
+            ok &= reader.Number(item, "end", path, clip.end, true);
+            ok &= reader.Integer(item, "boost", path, clip.boost);
             if (ok) out.camera.push_back(std::move(clip));
         }
 
@@ -167,8 +170,9 @@ bool ParseTimeline(const Json& root, Reader& reader, TimelineLibrary::Parsed& ou
             }
             reader.OnlyKnown(item, path, {"target", "start", "end"});
             TimelineLibrary::Parsed::Activation clip;
-            const bool ok = reader.Text(item, "target", path, clip.name) & reader.Number(item, "start", path, clip.start, true) &
-                            reader.Number(item, "end", path, clip.end, true);
+            bool ok = reader.Text(item, "target", path, clip.name);
+            ok &= reader.Number(item, "start", path, clip.start, true);
+            ok &= reader.Number(item, "end", path, clip.end, true);
             if (ok) out.activation.push_back(std::move(clip));
         }
 

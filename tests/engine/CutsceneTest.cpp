@@ -10,6 +10,7 @@
 #include "engine/camera/CutscenePlayer.h"
 #include "engine/camera/TimelineLibrary.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/content/ContentSceneSource.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -234,6 +235,74 @@ TEST_F(CutsceneFixture, TimelineFilesPlayAndAPlayerWithNothingToPlayStillEnds) {
     EXPECT_EQ(log.Count(LogLevel::Error, "Cutscene (Engine::CutscenePlayer) with timeline 'Missing': the timeline is empty"), 1);
     runtime.Frame();
     EXPECT_EQ(ends.frames.back(), start + 1) << "nothing to play ends at once, so no one waits forever";
+}
+
+
+void WriteFile(const std::string& path, const std::string& text) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        mkdir(path.substr(0, slash).c_str(), 0755);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fputs(text.c_str(), file);
+    std::fclose(file);
+}
+
+TEST(CutsceneContentTest, ASceneFileSetsUpTheRigAndACutSceneWithItsOwnClipsAndAFile) {
+    const std::string folder = ::testing::TempDir() + "tapewise_cutscene_scene";
+    WriteFile(folder + "/build.json", R"({"scenes": ["Level"]})");
+    WriteFile(folder + "/timelines/Boss.json", R"({"length": 1, "activation": [{"target": "Confetti", "start": 0.5, "end": 1}]})");
+    WriteFile(folder + "/scenes/Level.json", R"({"objects": [
+      {"id": "main", "name": "Main Camera", "tag": "MainCamera",
+       "components": [{"type": "Camera", "fields": {"_fieldOfView": 50, "_nearClipPlane": 0.5, "_farClipPlane": 200}}]},
+      {"id": "player", "name": "Player", "transform": {"position": [0, 0, 4]}},
+      {"id": "follow", "name": "Follow Cam", "components": [{"type": "VirtualCamera", "fields": {
+         "_priority": 11, "_follow": "#player", "_followOffset": [0, 3, -5], "_lookAt": "#player",
+         "_positionDamping": 0, "_aimDamping": 0, "_amplitudeGain": 0, "_frequencyGain": 0, "_noiseSeed": 4, "_blendInTime": 0}}]},
+      {"id": "cut", "name": "Cut Cam", "transform": {"position": [9, 1, 0]},
+       "components": [{"type": "VirtualCamera", "fields": {"_priority": 1, "_blendInTime": 0}}]},
+      {"id": "confetti", "name": "Confetti", "active": false},
+      {"id": "level", "name": "Level", "components": [{"type": "CutsceneEndCounter"}]},
+      {"id": "cutscene", "name": "Cutscene", "active": false, "components": [{"type": "CutscenePlayer", "fields": {
+         "_timeline": {"length": 0.5,
+                       "camera": [{"camera": "#cut", "start": 0, "end": 0.5}],
+                       "transform": [{"target": "#player", "interpolation": "Smooth",
+                                      "keys": [{"time": 0, "position": [0, 0, 4]}, {"time": 0.5, "position": [0, 0, 8]}],
+                                      "animateRotation": false}]},
+         "_timelineFile": "Boss",
+         "_onEnded": ["#level:CutsceneEndCounter.Ended"]}}]}
+    ]})");
+    LogCapture log;
+    Runtime runtime;
+    runtime.GetSystem<TimelineLibrary>().SetContentFolder(folder);
+    ContentSceneSource source(folder);
+    ASSERT_TRUE(source.Attach(runtime.Scenes()));
+    runtime.Scenes().LoadScene("Level");
+    runtime.Frame();
+    ASSERT_EQ(log.Count(LogLevel::Error), 0) << log.Entries()[0].text;
+
+    Camera* main = Camera::Main();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->FieldOfView(), 50.0f);
+    EXPECT_EQ(main->GetTransform().Position(), Vector3(0, 3, -1));
+    CameraBrain& brain = runtime.GetSystem<CameraBrain>();
+    EXPECT_EQ(brain.Live()->GetGameObject().Name(), "Follow Cam");
+
+    GameObject* cutscene = nullptr;
+    runtime.Scenes().ActiveScene().ForEachObject([&](GameObject& o) {
+        if (o.Name() == "Cutscene") cutscene = &o;
+    });
+    ASSERT_NE(cutscene, nullptr);
+    cutscene->SetActive(true);
+    const uint64_t start = runtime.FrameCount();
+    runtime.Frame();
+    EXPECT_EQ(brain.Live()->GetGameObject().Name(), "Cut Cam");
+    for (int k = 0; k < 60; ++k) runtime.Frame();
+    EXPECT_EQ(brain.Live()->GetGameObject().Name(), "Follow Cam");
+    EXPECT_EQ(main->GetTransform().Position(), Vector3(0, 3, 3)) << "the player was moved by the clip and the camera followed";
+    CutsceneEndCounter* counter = runtime.FindFirstObjectOfType<CutsceneEndCounter>();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->frames, std::vector<uint64_t>{start + 60}) << "the file's length (1 s) is the longer";
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 }  // namespace
