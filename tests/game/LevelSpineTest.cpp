@@ -1,0 +1,163 @@
+// The level spine played whole, headless, through the runner: boot, level start, completion and
+// failure, the buttons' requests, the resume point across program runs.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "app/headless/Runner.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "game/events/Events.h"
+
+namespace Testing {
+
+using namespace Services::Events;
+
+// Raises bus events a given number of frames after its level started, as the tests say per scene:
+// the player, the enemies and the screens' buttons are not needed to drive the level flow.
+class EventScript : public Engine::Component {
+public:
+    struct Step {
+        int frame;  // frames after the level's Start
+        std::string event;
+    };
+    static std::map<std::string, std::vector<Step>>& Scripts() {
+        static std::map<std::string, std::vector<Step>> scripts;
+        return scripts;
+    }
+    static void Describe(Engine::TypeBuilder<EventScript>&) {}
+
+    void Update() override {
+        ++_frame;
+        for (const Step& step : Scripts()[GetGameObject().GetScene().Name()])
+            if (step.frame == _frame) Raise(step.event);
+    }
+
+private:
+    static void Raise(const std::string& event) {
+        if (event == "PathCompleted") EventBus<PlayerPathCompletedEvent>::RaiseRegistrationInfo({});
+        else if (event == "EnemyReached") EventBus<EnemyReachedPlayerEvent>::RaiseRegistrationInfo({});
+        else if (event == "Continue") EventBus<PressContinueEvent>::RaiseRegistrationInfo({});
+        else if (event == "Restart") EventBus<PressRestartEvent>::RaiseRegistrationInfo({});
+        else if (event == "MainMenu") EventBus<PressMainMenuEvent>::RaiseRegistrationInfo({});
+        else ADD_FAILURE() << "unknown scripted event " << event;
+    }
+    int _frame = 0;
+};
+
+}  // namespace Testing
+
+TAPEWISE_REGISTER_COMPONENT(Testing::EventScript);
+
+namespace Testing {
+namespace {
+
+const std::string FIXTURE = std::string(TAPEWISE_SOURCE_DIR) + "/tests/game/fixtures/spine";
+
+struct LevelSpineTest : ::testing::Test {
+    std::string prefs = ::testing::TempDir() + "spine-prefs.txt";
+    void SetUp() override {
+        EventScript::Scripts().clear();
+        std::remove(prefs.c_str());
+        std::remove((prefs + ".bak").c_str());
+    }
+    // Runs the fixture from its boot scene (or a named scene) and returns the log, with events.
+    std::string Play(int frames, const std::string& scene = {}) {
+        App::RunnerOptions options;
+        options.contentDir = FIXTURE;
+        options.frames = uint64_t(frames);
+        options.prefsFile = prefs;
+        options.events = true;
+        options.scene = scene;
+        std::ostringstream out;
+        App::RunHeadless(options, out);
+        return out.str();
+    }
+};
+
+// The lines of text that contain any of the fragments, in order.
+std::string Lines(const std::string& log, std::initializer_list<const char*> fragments) {
+    std::istringstream in(log);
+    std::string line, out;
+    while (std::getline(in, line))
+        for (const char* f : fragments)
+            if (line.find(f) != std::string::npos) {
+                out += line + "\n";
+                break;
+            }
+    return out;
+}
+
+TEST_F(LevelSpineTest, BootOpensTheRememberedLevelAndACompletedLevelRecordsTheNextForTheNextRun) {
+    EventScript::Scripts()["L0"] = {{3, "PathCompleted"}, {5, "Continue"}};
+    const std::string first = Play(12);
+    EXPECT_EQ(Lines(first, {" log ", " warning ", " error ", "event "}),
+              "1 log targetFrameRate 60 vSyncCount 0 \n"
+              "1 log GameProcessConfig (Services::Data::GameSettings::GameProcessConfig)\n"
+              "2 log Load scene L0 completed!!!\n"
+              "2 log [SAVE SCENE]: L0 index: 0\n"
+              "2 event StartInitGameEvent\n"
+              "2 event GameInitCompleteEvent\n"
+              "2 event StartGameEvent\n"
+              "4 event PlayerPathCompletedEvent\n"
+              "4 event GameCompletedEvent\n"
+              "4 event SaveMoneyEvent CurrentSum=0 StartSum=100\n"
+              "4 log Return next Level L1\n"
+              "4 log [SAVE SCENE]: L1 index: 1\n"
+              "6 event PressContinueEvent\n"
+              "6 log Start load next scene...\n"
+              "7 log Load scene L1 completed!!!\n"
+              "7 log [SAVE SCENE]: L1 index: 1\n"
+              "7 event StartInitGameEvent\n"
+              "7 event GameInitCompleteEvent\n"
+              "7 event StartGameEvent\n");
+    // The program starts again: the boot scene opens the level recorded on completion.
+    const std::string second = Play(3);
+    EXPECT_NE(second.find("2 log Load scene L1 completed!!!"), std::string::npos) << second;
+}
+
+TEST_F(LevelSpineTest, ALevelEndsAtMostOnceAndFailureKeepsTheResumePoint) {
+    EventScript::Scripts()["L0"] = {{2, "EnemyReached"}, {3, "EnemyReached"}, {3, "PathCompleted"},
+                                    {4, "Restart"},      {4, "Continue"}};
+    const std::string log = Play(8);
+    EXPECT_EQ(Lines(log, {"GameLoseEvent", "GameCompletedEvent", "SAVE SCENE", "Start load", "completed!!!"}),
+              "2 log Load scene L0 completed!!!\n"
+              "2 log [SAVE SCENE]: L0 index: 0\n"
+              "3 event GameLoseEvent\n"
+              "5 log Start load next scene...\n"
+              "6 log Load scene L0 completed!!!\n"
+              "6 log [SAVE SCENE]: L0 index: 0\n"
+              "7 event GameLoseEvent\n")
+        << "one loss, no completion after it, one accepted load (the restart), the same level again (which "
+           "plays the same script)";
+}
+
+TEST_F(LevelSpineTest, CompletingTheLastLevelWrapsToTheFirst) {
+    for (const char* level : {"L0", "L1", "L2"}) EventScript::Scripts()[level] = {{1, "PathCompleted"}, {2, "Continue"}};
+    const std::string log = Play(8);
+    EXPECT_EQ(Lines(log, {"Return next", "completed!!!"}),
+              "2 log Load scene L0 completed!!!\n"
+              "2 log Return next Level L1\n"
+              "4 log Load scene L1 completed!!!\n"
+              "4 log Return next Level L2\n"
+              "6 log Load scene L2 completed!!!\n"
+              "6 log Return next Level L0\n"
+              "8 log Load scene L0 completed!!!\n"
+              "8 log Return next Level L1\n");
+}
+
+TEST_F(LevelSpineTest, ALevelOutsideTheListPlaysWithTheTestSettingsAndWarns) {
+    EventScript::Scripts()["Unlisted"] = {{1, "PathCompleted"}};
+    const std::string log = Play(4, "Unlisted");
+    EXPECT_NE(log.find("error GameControl: StarterGame cannot start the level: no SceneDataManager"), std::string::npos)
+        << "opened without the boot scene, the level says what is missing and stays idle\n" << log;
+    EXPECT_EQ(log.find("event StartInitGameEvent"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace Testing
