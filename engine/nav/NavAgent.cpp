@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavSystem.h"
@@ -11,7 +12,21 @@ namespace Engine {
 namespace {
 // Negative and NaN settings read as 0.
 float NonNegative(float value) { return value > 0 ? value : 0.0f; }
+
+// A setting read from a scene file bypasses the setters: one below 0 is reported and read as 0.
+void CheckNonNegative(const NavAgent& agent, const char* field, float& value) {
+    if (value >= 0) return;
+    Log::Warning(agent.ToString() + ": " + field + " cannot be negative; it is read as 0");
+    value = 0;
+}
 }  // namespace
+
+void NavAgent::Describe(TypeBuilder<NavAgent>& type) {
+    type.Field("_speed", &NavAgent::_speed)
+        .Field("_angularSpeed", &NavAgent::_angularSpeed)
+        .Field("_acceleration", &NavAgent::_acceleration)
+        .Field("_radius", &NavAgent::_radius);
+}
 
 bool NavAgent::SetDestination(const Vector3& destination) {
     const bool same = _hasDestination && destination == _destination;
@@ -49,7 +64,13 @@ bool NavAgent::Warp(const Vector3& position) {
     return true;
 }
 
-void NavAgent::OnCreate() { _system = &NavSystem::For(*this); }
+void NavAgent::OnCreate() {
+    CheckNonNegative(*this, "_speed", _speed);
+    CheckNonNegative(*this, "_angularSpeed", _angularSpeed);
+    CheckNonNegative(*this, "_acceleration", _acceleration);
+    CheckNonNegative(*this, "_radius", _radius);
+    _system = &NavSystem::For(*this);
+}
 
 void NavAgent::OnEnable() { _system->AddAgent(*this); }
 
@@ -93,3 +114,5 @@ void NavAgent::DropPath() {
 }
 
 }  // namespace Engine
+
+TAPEWISE_REGISTER_COMPONENT(Engine::NavAgent);

@@ -23,9 +23,15 @@
 namespace Engine {
 
 class NavSystem;
+template <class T>
+class TypeBuilder;
 
 class NavAgent : public Component {
 public:
+    // Scene fields: _speed, _angularSpeed, _acceleration, _radius (a negative value in a file is
+    // reported and read as 0).
+    static void Describe(TypeBuilder<NavAgent>& type);
+
     // Plans a path from where the agent stands to destination. True when the agent now has a path
     // to follow (also a partial one); false when it is disabled (the destination is only recorded)
     // or there is no walkable ground.

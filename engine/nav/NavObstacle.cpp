@@ -2,10 +2,15 @@
 
 #include <cmath>
 
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavSystem.h"
 
 namespace Engine {
+
+void NavObstacle::Describe(TypeBuilder<NavObstacle>& type) {
+    type.Field("_center", &NavObstacle::_center).Field("_size", &NavObstacle::_size);
+}
 
 void NavObstacle::SetCenter(const Vector3& center) {
     _center = center;
@@ -39,3 +44,5 @@ void NavObstacle::OnDisable() {
 }
 
 }  // namespace Engine
+
+TAPEWISE_REGISTER_COMPONENT(Engine::NavObstacle);

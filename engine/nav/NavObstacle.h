@@ -12,9 +12,14 @@
 namespace Engine {
 
 class NavSystem;
+template <class T>
+class TypeBuilder;
 
 class NavObstacle : public Component {
 public:
+    // Scene fields: _center, _size.
+    static void Describe(TypeBuilder<NavObstacle>& type);
+
     // Centre of the box in the object's local space. Default the object's origin.
     const Vector3& Center() const { return _center; }
     void SetCenter(const Vector3& center);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavSystem.h"
 
@@ -15,6 +16,14 @@ Vector2 FlatAxis(const Vector3& axis, const Vector2& fallback) {
     return length > 1e-6f ? flat / length : fallback;
 }
 }  // namespace
+
+void NavSurface::Describe(TypeBuilder<NavSurface>& type) {
+    type.Field("_size", &NavSurface::_size)
+        .Field("_center", &NavSurface::_center)
+        .Field("_cellSize", &NavSurface::_cellSize)
+        .Field("_agentRadius", &NavSurface::_agentRadius)
+        .Field("_agentHeight", &NavSurface::_agentHeight);
+}
 
 void NavSurface::SetSize(const Vector3& size) {
     _size = size;
@@ -71,3 +80,5 @@ void NavSurface::Start() {
 }
 
 }  // namespace Engine
+
+TAPEWISE_REGISTER_COMPONENT(Engine::NavSurface);

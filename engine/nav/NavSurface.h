@@ -16,9 +16,14 @@
 namespace Engine {
 
 class NavSystem;
+template <class T>
+class TypeBuilder;
 
 class NavSurface : public Component {
 public:
+    // Scene fields: _size, _center, _cellSize, _agentRadius, _agentHeight.
+    static void Describe(TypeBuilder<NavSurface>& type);
+
     // Walkable extent along the object's X and Z axes, in the object's units (its scale applies);
     // y is unused. Default 10 x 10.
     const Vector3& Size() const { return _size; }

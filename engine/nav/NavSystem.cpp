@@ -183,6 +183,8 @@ void NavSystem::Bake() {
                        "agents cannot walk on it");
     }
 
+    _bakedSurfaces.clear();  // kept for no longer than the bake: a surface may go before the next
+
     // Paths planned on the old ground may cross what is blocked now.
     for (NavAgent* agent : _agents)
         if (agent->_hasPath || (agent->_hasDestination && agent->_reportedNoGround)) agent->Plan();
