@@ -119,6 +119,11 @@ TEST_F(LevelSpineTest, BootOpensTheRememberedLevelAndACompletedLevelRecordsTheNe
     // The program starts again: the boot scene opens the level recorded on completion.
     const std::string second = Play(3);
     EXPECT_NE(second.find("2 log Load scene L1 completed!!!"), std::string::npos) << second;
+    // That run ended with its level still running: unloading it left nothing bound on the bus.
+    EXPECT_EQ(EventBus<PlayerPathCompletedEvent>::ListenerCount(), 0);
+    EXPECT_EQ(EventBus<EnemyReachedPlayerEvent>::ListenerCount(), 0);
+    EXPECT_EQ(EventBus<PressContinueEvent>::ListenerCount(), 0);
+    EXPECT_EQ(EventBus<PressRestartEvent>::ListenerCount(), 0);
 }
 
 TEST_F(LevelSpineTest, ALevelEndsAtMostOnceAndFailureKeepsTheResumePoint) {
