@@ -35,7 +35,10 @@ const bool TEST_CLIPS = [] {
         pose.Rotate(Bone::LegL, {40, 0, 0});
         pose.Rotate(Bone::ArmL, {10, 0, 0});
     });
-    clips.Register("test_b", 1, true, [](float, Pose& pose) { pose.Rotate(Bone::LegL, {-40, 0, 0}); });
+    clips.Register("test_b", 1, true, [](float, Pose& pose) {
+        pose.Rotate(Bone::LegL, {-40, 0, 0});
+        pose.Rotate(Bone::ArmL, {-30, 0, 0});
+    });
     clips.Register("test_once", 1, false, [](float t, Pose& pose) { pose.Rotate(Bone::LegL, {90 * t, 0, 0}); });
     return true;
 }();
