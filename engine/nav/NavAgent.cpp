@@ -81,6 +81,8 @@ void NavAgent::OnDisable() {
 }
 
 bool NavAgent::Plan() {
+    // A bake plans every walking agent again: let it happen before this plan, not inside it.
+    _system->BakeIfNeeded();
     DropPath();
     const Vector3 from = GetTransform().Position();
     _pathStatus = _system->CalculatePath(from, _destination, _corners);

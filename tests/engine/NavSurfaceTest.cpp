@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
+#include "engine/content/ContentSceneSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/nav/NavAgent.h"
@@ -116,6 +119,44 @@ TEST_F(NavSurfaceTest, AnObstacleEnabledAfterTheBakeIsCarvedBeforeTheNextUse) {
     }
     EXPECT_FALSE(entered);
     EXPECT_LT(Math::Distance(agent.GetTransform().Position(), {0, 0, 4}), 0.01f);
+}
+
+TEST_F(NavSurfaceTest, ASceneFileSetsTheGroundObstaclesAndAgents) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "tapewise-nav-scene";
+    fs::create_directories(folder / "scenes");
+    std::ofstream(folder / "build.json") << R"({"scenes": ["Street"]})";
+    std::ofstream(folder / "scenes" / "Street.json") << R"({"objects": [
+        {"id": "street", "name": "Street", "components": [{"type": "NavSurface",
+            "fields": {"_size": [8, 0, 4], "_cellSize": 0.5, "_agentRadius": 0.5, "_agentHeight": 1.5}}]},
+        {"id": "crate", "name": "Crate", "transform": {"position": [0, 0.5, 0]},
+            "components": [{"type": "NavObstacle", "fields": {"_center": [1, 0, 0], "_size": [1, 1, 4]}}]},
+        {"id": "sign", "name": "Sign", "transform": {"position": [-2, 2, 0]},
+            "components": [{"type": "NavObstacle", "fields": {"_size": [1, 0.2, 1]}}]},
+        {"id": "walker", "name": "Walker", "transform": {"position": [-3, 0, 0]},
+            "components": [{"type": "NavAgent", "fields": {"_speed": -1, "_angularSpeed": 90, "_radius": 0.3}}]}
+    ]})";
+    ContentSceneSource source(folder.string());
+    ASSERT_TRUE(source.Attach(runtime.Scenes()));
+    runtime.Scenes().LoadScene("Street");
+    Frames(1);
+    fs::remove_all(folder);
+
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    NavSurface* street = runtime.FindFirstObjectOfType<NavSurface>();
+    NavAgent* walker = runtime.FindFirstObjectOfType<NavAgent>();
+    ASSERT_NE(street, nullptr);
+    ASSERT_NE(walker, nullptr);
+    // 16 x 8 cells; the crate (x 0.5 to 1.5, across the whole street) blocks the four columns whose
+    // centres lie within the radius 0.5 of it; the sign hangs above the agents' height.
+    EXPECT_EQ(street->WalkableCellCount(), 16 * 8 - 4 * 8);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Walker (Engine::NavAgent): _speed cannot be negative"), 1);
+    EXPECT_EQ(walker->Speed(), 0.0f);
+    EXPECT_EQ(walker->AngularSpeed(), 90.0f);
+    EXPECT_EQ(walker->Radius(), 0.3f);
+    walker->SetSpeed(4);
+    ASSERT_TRUE(walker->SetDestination({3, 0, 0}));
+    EXPECT_EQ(walker->PathStatus(), NavPathStatus::Partial) << "the crate splits the street in two";
 }
 
 }  // namespace
