@@ -1,0 +1,162 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace Engine {
+
+PhysicsWorld::PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::SetCellSize(float cellSize) {
+    _grid.SetCellSize(cellSize);
+    _shapesChanged = true;
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) { _colliders.Add(collider); }
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    // Out of the registry first: a query made from an exit callback no longer sees it.
+    _colliders.Remove(collider);
+    _contacts.Remove(collider);
+}
+
+void PhysicsWorld::ForgetCollider(Collider& collider) {
+    _colliders.Remove(collider);
+    _contacts.Remove(collider, false);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    _bodies.Add(body);
+    ++_bodyEpoch;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    _bodies.Remove(body);
+    ++_bodyEpoch;
+}
+
+void PhysicsWorld::Step(float deltaTime) {
+    _bodies.Sync();
+    Integrate(deltaTime);
+    SyncTransforms();
+    Depenetrate();
+    FindContacts();
+    // Last: the callbacks may change anything, and nothing of this step runs after them.
+    _contacts.Update();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    _colliders.Sync();
+    const std::vector<Collider*>& items = _colliders.Items();
+    const size_t count = items.size();
+    _shapes.resize(count);
+    _bounds.resize(count);
+    _bodyOf.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        _shapes[i] = items[i]->WorldShape();
+        _bounds[i] = Geometry::BoundsOf(_shapes[i]);
+        _bodyOf[i] = items[i]->AttachedRigidbody();
+    }
+    _grid.Build(_bounds);
+    _shapesChanged = false;
+}
+
+void PhysicsWorld::SyncForQuery() {
+    if (_autoSync || _shapesChanged || _colliders.NeedsSync()) SyncTransforms();
+}
+
+void PhysicsWorld::Integrate(float deltaTime) {
+    for (Rigidbody* body : _bodies.Items()) {
+        if (!body) continue;
+        const Vector3 acceleration = body->_pendingAcceleration + (body->_useGravity ? _gravity : Vector3(0));
+        body->_pendingAcceleration = Vector3(0);
+        if (body->_isKinematic) continue;
+        body->_velocity += acceleration * deltaTime;
+        if (body->_velocity == Vector3(0)) continue;
+        Transform& t = body->GetTransform();
+        t.SetPosition(t.Position() + body->_velocity * deltaTime);
+    }
+}
+
+void PhysicsWorld::Depenetrate() {
+    const std::vector<Collider*>& items = _colliders.Items();
+    _pushable.clear();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!items[i]->_isTrigger && _bodyOf[i] && !_bodyOf[i]->_isKinematic) _pushable.push_back(i);
+    if (_pushable.empty()) return;
+
+    bool anyMoved = false;
+    for (int pass = 0; pass < DEPENETRATION_PASSES; ++pass) {
+        bool moved = false;
+        for (size_t i : _pushable) {
+            Rigidbody& body = *_bodyOf[i];
+            // Another collider of the same body may have moved it already.
+            _shapes[i] = items[i]->WorldShape();
+            _candidates.clear();
+            _grid.Query(Geometry::BoundsOf(_shapes[i]), [&](int j) { _candidates.push_back(j); });
+            for (int candidate : _candidates) {
+                const size_t j = size_t(candidate);
+                if (j == i || items[j]->_isTrigger || _bodyOf[j] == &body) continue;
+                Vector3 push;
+                if (!Geometry::Penetration(_shapes[i], _shapes[j], push)) continue;
+                Transform& t = body.GetTransform();
+                t.SetPosition(t.Position() + push);
+                Geometry::Translate(_shapes[i], push);
+                const Vector3 normal = Math::Normalized(push);
+                const float into = glm::dot(body._velocity, normal);
+                if (into < 0.0f) body._velocity -= normal * into;
+                moved = true;
+            }
+        }
+        anyMoved = anyMoved || moved;
+        if (!moved) break;
+    }
+    if (!anyMoved) return;
+    for (size_t i : _pushable) {
+        _shapes[i] = items[i]->WorldShape();
+        _bounds[i] = Geometry::BoundsOf(_shapes[i]);
+    }
+    _grid.Build(_bounds);
+}
+
+PhysicsWorld::Contacts::Contact PhysicsWorld::MakeContact(size_t lower, size_t higher) const {
+    const std::vector<Collider*>& items = _colliders.Items();
+    Contacts::Contact contact;
+    contact.a = items[lower];
+    contact.b = items[higher];
+    contact.key = Contacts::KeyOf(contact.a->_slot.order, contact.b->_slot.order);
+    contact.aId = contact.a->Id();
+    contact.bId = contact.b->Id();
+    auto bodyObject = [](const Collider& collider, const Rigidbody* body, GameObject*& object, ObjectId& id) {
+        if (!body || &body->GetGameObject() == &collider.GetGameObject()) return;
+        object = &body->GetGameObject();
+        id = object->Id();
+    };
+    bodyObject(*contact.a, _bodyOf[lower], contact.aBody, contact.aBodyId);
+    bodyObject(*contact.b, _bodyOf[higher], contact.bBody, contact.bBodyId);
+    return contact;
+}
+
+void PhysicsWorld::FindContacts() {
+    const std::vector<Collider*>& items = _colliders.Items();
+    _contacts.ClearFound();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i]->_isTrigger) continue;
+        _grid.Query(_bounds[i], [&](int candidate) {
+            const size_t j = size_t(candidate);
+            if (j == i) return;
+            // A pair of triggers is found from both sides; the older one reports it.
+            if (items[j]->_isTrigger && j < i) return;
+            const Rigidbody* bodyI = _bodyOf[i];
+            const Rigidbody* bodyJ = _bodyOf[j];
+            if ((!bodyI && !bodyJ) || bodyI == bodyJ) return;
+            if (!Geometry::Overlap(_shapes[i], _shapes[j])) return;
+            _contacts.AddFound(MakeContact(std::min(i, j), std::max(i, j)));
+        });
+    }
+}
+
+}  // namespace Engine

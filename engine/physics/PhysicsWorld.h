@@ -1,0 +1,118 @@
+#pragma once
+// PhysicsWorld: the 3D side of a runtime's physics (PhysicsSystem owns it; game code uses the
+// Physics:: functions and the components). It keeps the enabled colliders and rigid bodies, steps
+// the bodies, computes trigger contacts and answers raycasts.
+//
+// One step (FrameStep::Physics): dynamic bodies integrate and move their objects; every collider's
+// world shape and bounds are taken from its transform and the broad phase is rebuilt (a uniform
+// grid, linear in the colliders); dynamic bodies are pushed out of solid colliders; then the
+// overlapping trigger pairs are found through the grid, tested exactly, and their begins and ends
+// delivered (TriggerContacts). No allocation once its buffers have grown.
+//
+// Queries see the colliders as of the last sync: every step syncs, and with autoSyncTransforms on
+// (the default) every query syncs first, so it sees objects where they are now. With it off, a
+// query sees colliders enabled or resized since the step where they are now, and objects moved
+// since the step where the step left them, until SyncTransforms() or the next step.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderRegistry.h"
+#include "engine/physics/Geometry.h"
+#include "engine/physics/Raycast.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SpatialGrid.h"
+#include "engine/physics/TriggerContacts.h"
+
+namespace Engine {
+
+class PhysicsWorld {
+public:
+    static constexpr float DEFAULT_CELL_SIZE = 2.0f;
+    // Passes of pushing bodies out of solid colliders per step.
+    static constexpr int DEPENETRATION_PASSES = 4;
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // World units per second squared. Default (0, -9.81, 0).
+    const Vector3& Gravity() const { return _gravity; }
+    void SetGravity(const Vector3& gravity) { _gravity = gravity; }
+    // Side of a broad-phase cell, world units; about the size of the common collider. Default 2.
+    float CellSize() const { return _grid.CellSize(); }
+    void SetCellSize(float cellSize);
+    // Whether every query syncs transforms first (see the header). Default true.
+    bool AutoSyncTransforms() const { return _autoSync; }
+    void SetAutoSyncTransforms(bool autoSync) { _autoSync = autoSync; }
+
+    // One physics step of deltaTime seconds.
+    void Step(float deltaTime);
+    // Takes every collider's shape from its transform now and rebuilds the broad phase (linear).
+    void SyncTransforms();
+
+    // The nearest hit within maxDistance against colliders on the layers of mask; triggers only
+    // with QueryTriggers::Collide. A ray starting inside a collider hits it at distance 0; of hits
+    // at the same distance the collider created first wins. False (hit untouched) when none.
+    bool Raycast(const Ray& ray, float maxDistance, LayerMask mask, QueryTriggers triggers, RaycastHit& hit);
+    // Every hit, nearest first, into hits (cleared first; its capacity is reused). Returns the count.
+    int RaycastAll(const Ray& ray, float maxDistance, LayerMask mask, QueryTriggers triggers, std::vector<RaycastHit>& hits);
+
+    // Enabled colliders and bodies.
+    int ColliderCount() const { return _colliders.Count(); }
+    int BodyCount() const { return _bodies.Count(); }
+    // Trigger contacts now in progress.
+    int ContactCount() const { return _contacts.Count(); }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    struct TriggerCalls {
+        static void Enter(Component& receiver, Collider& other) { receiver.OnTriggerEnter(other); }
+        static void Exit(Component& receiver, Collider& other) { receiver.OnTriggerExit(other); }
+    };
+    using Contacts = TriggerContacts<Collider, TriggerCalls>;
+
+    // Registration, by the components.
+    uint32_t NextOrder() { return ++_lastOrder; }
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    // The collider is going away without having left (no callbacks).
+    void ForgetCollider(Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    uint32_t BodyEpoch() const { return _bodyEpoch; }
+    void MarkShapesChanged() { _shapesChanged = true; }
+
+    // Before a query: syncs when autoSync is on or the colliders changed since the last sync.
+    void SyncForQuery();
+    void Integrate(float deltaTime);
+    void Depenetrate();
+    void FindContacts();
+    Contacts::Contact MakeContact(size_t i, size_t j) const;
+    // Tests collider i against the ray; keeps it in best when nearer (or as near and older).
+    bool TestRay(size_t i, const Ray& ray, float maxDistance, LayerMask mask, QueryTriggers triggers, RaycastHit& hit) const;
+
+    Vector3 _gravity{0, -9.81f, 0};
+    bool _autoSync = true;
+    bool _shapesChanged = false;
+    uint32_t _lastOrder = 0;
+    uint32_t _bodyEpoch = 1;
+
+    ColliderRegistry<Collider> _colliders;
+    ColliderRegistry<Rigidbody> _bodies;
+    // Per collider of _colliders.Items(), as of the last sync.
+    std::vector<Geometry::WorldShape> _shapes;
+    std::vector<Geometry::Aabb> _bounds;
+    std::vector<Rigidbody*> _bodyOf;
+    SpatialGrid _grid{DEFAULT_CELL_SIZE};
+    Contacts _contacts;
+    std::vector<int> _candidates;
+    std::vector<size_t> _pushable;  // solid colliders of dynamic bodies
+};
+
+}  // namespace Engine
