@@ -206,19 +206,22 @@ TEST(TouchInputTest, InputSwitchedOffInTheSceneIgnoresTouches) {
 }
 
 TEST(TouchInputTest, CompareApproximatelyTakesTheGapAsASquaredDistance) {
+    const float GAP = InputData::COMPARE_GAP;
     struct Case {
         Engine::Vector3 a, b;
+        float gap;
         bool equal;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0.09f, 0, 0}, true},       // 0.0081 < 0.01
-        {{0, 0, 0}, {0.1f, 0, 0}, false},       // 0.01 is not below the gap
-        {{5, 5, 0}, {5, 5.06f, 0.06f}, true},   // 0.0072: every axis counts
-        {{5, 5, 0}, {5.06f, 5.06f, 0.06f}, false},  // 0.0108
+        {{0, 0, 0}, {0.09f, 0, 0}, GAP, true},           // 0.0081 < 0.01
+        {{0, 0, 0}, {0.1f, 0, 0}, GAP, false},           // 0.01 is not below the gap
+        {{5, 5, 0}, {5, 5.06f, 0.06f}, GAP, true},       // 0.0072: every axis counts
+        {{5, 5, 0}, {5.06f, 5.06f, 0.06f}, GAP, false},  // 0.0108
+        {{0, 0, 0}, {0.5f, 0, 0}, 0.25f, false},         // exactly the gap: strictly below only
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Vector3Math::CompareApproximately(c.a, c.b, InputData::COMPARE_GAP), c.equal)
-            << c.b.x << " " << c.b.y << " " << c.b.z;
+        EXPECT_EQ(Vector3Math::CompareApproximately(c.a, c.b, c.gap), c.equal)
+            << c.b.x << " " << c.b.y << " " << c.b.z << " gap " << c.gap;
 }
 
 }  // namespace
