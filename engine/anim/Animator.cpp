@@ -36,7 +36,15 @@ Transform* FindBelow(Transform& root, std::string_view name) {
     return nullptr;
 }
 
-std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string(text) + "'" at -O3.
+std::string Quote(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
+}
 
 }  // namespace
 
@@ -373,6 +381,7 @@ float Animator::StatePresence(const AnimatorState& state) const {
 void Animator::ComposeLayer(const AnimatorLayer& layer, const LayerRuntime& run, Pose& result) {
     if (run.weight <= 0) return;
     const AnimatorState& to = layer.states[size_t(run.state)];
+    if (!to.clip && run.fromState < 0) return;  // an empty state poses nothing
     Pose target, source;
     SampleState(to, run.time, target);
     float toPresence = StatePresence(to), fromPresence = 0;

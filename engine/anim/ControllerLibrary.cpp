@@ -18,7 +18,15 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string(text) + "'" at -O3.
+std::string Quote(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
+}
 
 std::string Number(double value) {
     char text[32];

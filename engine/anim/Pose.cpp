@@ -9,7 +9,7 @@ namespace {
 constexpr std::array<std::string_view, CHANNEL_COUNT> NAMES = {"hips",  "spine", "head",  "arm_l", "arm_r", "hand_l",
                                                                "hand_r", "leg_l", "leg_r", "root",  "alpha"};
 
-bool IsBone(Bone bone) { return int(bone) < BONE_COUNT; }
+[[maybe_unused]] bool IsBone(Bone bone) { return int(bone) < BONE_COUNT; }
 }  // namespace
 
 std::string_view BoneName(Bone bone) { return bone < Bone::Count ? NAMES[size_t(bone)] : std::string_view("?"); }
