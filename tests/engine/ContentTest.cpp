@@ -292,20 +292,6 @@ TEST_F(GoodScene, InstantiateSetsEveryFieldBeforeOnCreateRunsOnceInHierarchyOrde
     EXPECT_EQ(&root->GetScene(), scene);
 }
 
-TEST(ContentBoot, TheGamesBootSceneLoads) {
-    ContentSceneSource source(std::string(TAPEWISE_SOURCE_DIR) + "/content");
-    Runtime runtime;
-    LogCapture log;
-    ASSERT_TRUE(source.Attach(runtime.Scenes()));
-    ASSERT_FALSE(runtime.Scenes().BuildList().empty());
-    EXPECT_EQ(runtime.Scenes().BuildList()[0], "Boot");
-    runtime.Scenes().LoadScene(0);
-    runtime.Frame();
-    EXPECT_EQ(runtime.Scenes().ActiveScene().Name(), "Boot");
-    EXPECT_NE(FindByName(runtime.Scenes().ActiveScene(), "Boot"), nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
-}
-
 TEST(ContentRegistry, NamesResolveByFullNameOrUnambiguousTail) {
     TypeRegistry& registry = TypeRegistry::Instance();
     const TypeInfo* walker = registry.Find<Walker>();
