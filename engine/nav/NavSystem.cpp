@@ -165,6 +165,7 @@ void NavSystem::Bake() {
         _boxes.push_back(box);
     }
 
+    bool baked = first != nullptr;
     if (!first) {
         _grid.Clear();
     } else if (!_grid.Bake(_rects, _boxes, height, first->_cellSize, std::max(0.0f, first->_agentRadius),
@@ -172,9 +173,10 @@ void NavSystem::Bake() {
         Log::Error(first->ToString() + ": the navigation ground would need more than " +
                    std::to_string(NavGrid::MAX_CELLS) + " cells at cell size " + Number(first->_cellSize) +
                    "; make the cells larger or the surfaces smaller. Agents have no ground to walk on");
+        baked = false;
     }
 
-    for (size_t i = 0; i < _bakedSurfaces.size(); ++i) {
+    for (size_t i = 0; baked && i < _bakedSurfaces.size(); ++i) {
         NavSurface* surface = _bakedSurfaces[i];
         const int count = _grid.WalkableCountIn(_rects[i]);
         surface->_walkableCells = count;
