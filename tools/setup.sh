@@ -9,6 +9,7 @@ PACKAGES=(
   cmake g++ ninja-build                                   # native toolchain
   libglm-dev nlohmann-json3-dev libstb-dev                # header-only third-party code
   libgtest-dev googletest libbenchmark-dev                # tests (googletest: sources for wasm)
+  libboost-dev                                            # benchmarks: boost.signals2 beside the event bus
   emscripten nodejs                                       # web build, wasm tests under Node
 )
 
