@@ -4,7 +4,17 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/TimelineLibrary.h"
 #include "engine/content/ContentSceneSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
@@ -41,25 +51,114 @@ private:
     bool _seen = false;
 };
 
-// Objects coming and going, for --trace.
-class RunnerTrace final : public Engine::IRuntimeObserver {
+std::string PathOf(const Engine::GameObject& object) {
+    std::string path = object.Name();
+    for (const Engine::Transform* t = object.GetTransform().Parent(); t; t = t->Parent())
+        path = t->GetGameObject().Name() + "/" + path;
+    return path;
+}
+
+std::string Format(const char* pattern, double a, double b = 0, double c = 0) {
+    char text[128];
+    std::snprintf(text, sizeof text, pattern, a, b, c);
+    return text;
+}
+
+std::string Vec(const Engine::Vector3& v) { return Format("(%.3f, %.3f, %.3f)", v.x, v.y, v.z); }
+
+// The first object, in the active scene then the persistent one, whose name or path is name.
+Engine::GameObject* FindObject(Engine::Runtime& runtime, const std::string& name) {
+    Engine::GameObject* found = nullptr;
+    for (Engine::Scene* scene : {&runtime.Scenes().ActiveScene(), &runtime.Scenes().PersistentScene()}) {
+        scene->ForEachObject([&](Engine::GameObject& object) {
+            if (!found && object.ActiveInHierarchy() && (object.Name() == name || PathOf(object) == name)) found = &object;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+// For touch-script lines aimed at objects: the pixel where the centre of the object's collider (or,
+// without one, its position) shows through the main camera.
+bool ResolveTouchTarget(Engine::Runtime& runtime, const std::string& name, Engine::Vector2& pixel) {
+    Engine::GameObject* object = FindObject(runtime, name);
+    Engine::Camera* camera = Engine::Camera::Main();
+    if (!object || !camera) return false;
+    Engine::Vector3 centre = object->GetTransform().Position();
+    if (auto* collider = object->GetComponent<Engine::Collider>()) {
+        const auto bounds = collider->Bounds();
+        centre = (bounds.min + bounds.max) * 0.5f;
+    }
+    const Engine::Vector3 screen = camera->WorldToScreenPoint(centre);
+    if (screen.z <= 0) return false;  // behind the camera
+    pixel = {screen.x, screen.y};
+    return true;
+}
+
+// Everything --trace prints beside the log: objects coming and going, animator calls, the live
+// camera, UI values, and the watched objects' positions.
+class RunnerTrace final : public Engine::IRuntimeObserver,
+                          public Engine::IAnimatorObserver,
+                          public Engine::ICameraRigObserver,
+                          public Engine::IUiObserver {
 public:
-    RunnerTrace(const Engine::Runtime& runtime, std::ostream& out) : _runtime(runtime), _out(out) {}
-    void OnObjectCreated(Engine::GameObject& object) override { Line("created", object); }
-    void OnObjectDestroyed(Engine::GameObject& object) override { Line("destroyed", object); }
+    RunnerTrace(Engine::Runtime& runtime, std::ostream& out, const std::vector<std::string>& watch)
+        : _runtime(runtime), _out(out), _watch(watch), _lastWatched(watch.size()) {}
+
+    void OnObjectCreated(Engine::GameObject& object) override { Line() << "created " << PathOf(object) << '\n'; }
+    void OnObjectDestroyed(Engine::GameObject& object) override { Line() << "destroyed " << PathOf(object) << '\n'; }
     void OnObjectActiveChanged(Engine::GameObject& object, bool active) override {
-        Line(active ? "activated" : "deactivated", object);
+        Line() << (active ? "activated " : "deactivated ") << PathOf(object) << '\n';
+    }
+
+    void OnAnimatorCall(const Engine::Animator&, const Engine::AnimatorCallInfo& call) override {
+        static const char* const CALLS[] = {"SetTrigger", "ResetTrigger", "SetBool", "SetFloat", "SetInteger", "SetLayerWeight"};
+        auto& line = Line() << "animator " << call.objectName << ' ' << CALLS[int(call.call)] << ' ';
+        if (call.call == Engine::AnimatorCall::SetLayerWeight) line << call.layer;
+        else line << call.parameter;
+        if (call.call != Engine::AnimatorCall::SetTrigger && call.call != Engine::AnimatorCall::ResetTrigger)
+            line << ' ' << Format("%.3f", call.value);
+        line << '\n';
+    }
+
+    void OnLiveCameraChanged(const Engine::LiveCameraReport& r) override {
+        Line() << "camera " << (r.camera.empty() ? "(none)" : r.camera) << " priority " << r.priority << " offset "
+               << Vec(r.followOffset) << " noise " << Format("%.3f %.3f", r.amplitudeGain, r.frequencyGain) << " lookat "
+               << (r.lookAt.empty() ? "(none)" : r.lookAt) << '\n';
+    }
+
+    void OnTextChanged(Engine::Text& text, const std::string& value) override {
+        Line() << "text " << PathOf(text.GetGameObject()) << " \"" << value << "\"\n";
+    }
+    void OnFillChanged(Engine::Image& image, float fill) override {
+        Line() << "fill " << PathOf(image.GetGameObject()) << ' ' << Format("%.3f", fill) << '\n';
+    }
+    void OnInteractableChanged(Engine::Button& button, bool interactable) override {
+        Line() << "interactable " << PathOf(button.GetGameObject()) << ' ' << (interactable ? "true" : "false") << '\n';
+    }
+
+    // After each frame: the watched objects whose position or yaw changed.
+    void AfterFrame() {
+        for (size_t i = 0; i < _watch.size(); ++i) {
+            Engine::GameObject* object = FindObject(_runtime, _watch[i]);
+            std::string state = "absent";
+            if (object) {
+                const Engine::Transform& t = object->GetTransform();
+                state = Vec(t.Position()) + " yaw " + Format("%.2f", Engine::Math::EulerAngles(t.Rotation()).y);
+            }
+            if (state == _lastWatched[i]) continue;
+            _lastWatched[i] = state;
+            Line() << "watch " << _watch[i] << ' ' << state << '\n';
+        }
     }
 
 private:
-    void Line(const char* what, Engine::GameObject& object) {
-        std::string path = object.Name();
-        for (Engine::Transform* t = object.GetTransform().Parent(); t; t = t->Parent())
-            path = t->GetGameObject().Name() + "/" + path;
-        _out << _runtime.FrameCount() << " trace " << what << ' ' << path << '\n';
-    }
-    const Engine::Runtime& _runtime;
+    std::ostream& Line() { return _out << _runtime.FrameCount() << " trace "; }
+
+    Engine::Runtime& _runtime;
     std::ostream& _out;
+    const std::vector<std::string>& _watch;
+    std::vector<std::string> _lastWatched;
 };
 
 // Every raise on the event bus, for --events: "<frame> event <Type> [payload]".
@@ -112,8 +211,16 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
     settings.seed = options.seed;
     Engine::Runtime runtime(settings);
     log.SetRuntime(&runtime);
-    RunnerTrace trace(runtime, out);
-    if (options.trace) runtime.SetObserver(&trace);
+    RunnerTrace trace(runtime, out, options.watch);
+    if (options.trace) {
+        runtime.SetObserver(&trace);
+        runtime.GetSystem<Engine::AnimatorSystem>().SetObserver(&trace);
+        runtime.GetSystem<Engine::CameraBrain>().SetObserver(&trace);
+        runtime.GetSystem<Engine::UiSystem>().SetObserver(&trace);
+    }
+    // Controllers and timelines come from the same content folder as the scenes.
+    runtime.GetSystem<Engine::AnimatorSystem>().Controllers().SetFolder(options.contentDir);
+    runtime.GetSystem<Engine::TimelineLibrary>().SetContentFolder(options.contentDir);
     runtime.SetPreferences(&prefs);
     RunnerEvents events{&runtime, &out};
     if (options.events) Services::Events::EventTrace::SetSink(&RunnerEvents::Print, &events);
@@ -135,15 +242,22 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
     if (!runtime.Scenes().IsLoadPending()) return 2;  // unknown scene: the scene manager said why
 
     Engine::HeadlessPlatform platform(runtime, std::move(script));
+    platform.SetTargetResolver([&runtime](const std::string& name, Engine::Vector2& pixel) {
+        return ResolveTouchTarget(runtime, name, pixel);
+    });
     bool met = false;
     for (uint64_t frame = 0; frame < options.frames && !met; ++frame) {
         platform.Step();
+        if (options.trace) trace.AfterFrame();
         if (frame == 0 && runtime.Scenes().ActiveScene().Name() != first) return 2;  // the start scene did not load
         met = log.Seen() || (!options.untilScene.empty() && runtime.Scenes().ActiveScene().Name() == options.untilScene);
         if (runtime.QuitRequested()) break;
     }
     runtime.Quit();
     runtime.SetObserver(nullptr);
+    runtime.GetSystem<Engine::AnimatorSystem>().SetObserver(nullptr);
+    runtime.GetSystem<Engine::CameraBrain>().SetObserver(nullptr);
+    runtime.GetSystem<Engine::UiSystem>().SetObserver(nullptr);
     const bool hasStopCondition = !options.untilLog.empty() || !options.untilScene.empty();
     return !hasStopCondition || met ? 0 : 1;
 }

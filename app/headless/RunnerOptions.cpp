@@ -17,11 +17,15 @@ const char* RunnerUsage() {
            "  --seed N            random seed (default: 1)\n"
            "  --prefs FILE        preferences file, read at start and written as the game changes it\n"
            "                      (default: kept in memory)\n"
-           "  --touches FILE      touch script: '<frame> <phase> <x> <y> [finger]' per line\n"
+           "  --touches FILE      touch script: '<frame> <phase> <x> <y> [finger]' per line, or\n"
+           "                      '<frame> <phase> @<object> [finger]' to touch where an object shows\n"
            "  --load-frames N     frames every asynchronous scene load takes (default: 1)\n"
            "  --until-log TEXT    stop once a log line contains TEXT\n"
            "  --until-scene NAME  stop once NAME is the active scene\n"
-           "  --trace             also print objects created, destroyed, activated and deactivated\n"
+           "  --trace             also print objects created, destroyed, activated and deactivated,\n"
+           "                      animator calls, the live camera, and UI texts, fills and buttons\n"
+           "  --watch NAME        with --trace, print NAME's world position and yaw whenever they change\n"
+           "                      (repeatable)\n"
            "  --events            also print every event raised on the game's event bus, with its payload\n"
            "  --help              print this text\n"
            "Exit status: 0 when the stop condition was met (or, without one, all frames ran), 1 when it\n"
@@ -70,6 +74,10 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
         else if (flag == "--touches") { if (!value(options.touchScript)) return false; }
         else if (flag == "--until-log") { if (!value(options.untilLog)) return false; }
         else if (flag == "--until-scene") { if (!value(options.untilScene)) return false; }
+        else if (flag == "--watch") {
+            if (!value(text)) return false;
+            options.watch.push_back(text);
+        }
         else if (flag == "--frames") { if (!number(options.frames, 0, 100000000)) return false; }
         else if (flag == "--seed") { if (!number(options.seed, 0, UINT64_MAX)) return false; }
         else if (flag == "--load-frames") {

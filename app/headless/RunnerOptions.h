@@ -20,6 +20,7 @@ struct RunnerOptions {
     std::string untilScene;              // stop once this scene is the active one
     bool trace = false;                  // also print objects created, destroyed, (de)activated
     bool events = false;                 // also print every event raised on the game's event bus
+    std::vector<std::string> watch;      // objects whose world position and yaw the trace follows
     bool help = false;
 };
 

@@ -99,6 +99,17 @@ TEST(RunnerTest, PreferencesFileCarriesValuesToTheNextRun) {
     EXPECT_NE(damaged.output.find("1 log visit 2\n"), std::string::npos) << damaged.output;
 }
 
+TEST(RunnerTest, TouchesAimedAtObjectsLandWhereTheMainCameraShowsThem) {
+    const RunResult run = RunWith({"--content", EXAMPLES + "/content", "--scene", "Aim", "--touches",
+                                   EXAMPLES + "/aim-touches.txt", "--frames", "10", "--trace", "--watch", "Target"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("1 trace watch Target (2.000, 1.000, 0.000) yaw 0.00\n"), std::string::npos) << run.output;
+    // The target's collider centre (2, 1, 0) seen from 10 units back with a 60 degree field of view.
+    EXPECT_NE(run.output.find("3 log aim 0 began at 872.6 1126.3\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("6 log aim 0 began at 540.0 960.0\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("8 error touch script: frame 9: cannot touch 'Nowhere'"), std::string::npos) << run.output;
+}
+
 TEST(RunnerTest, CommandLineRejectsUnknownFlagsAndBadValues) {
     struct Case {
         std::vector<std::string> args;

@@ -61,6 +61,16 @@ TEST(InputTest, TouchPositionsAndDeltasAreInPixelsFromTheBottomLeft) {
     EXPECT_EQ(input.TouchCount(), 0);
 }
 
+TEST(InputTest, ScriptLinesMayAimAtAnObjectInsteadOfAPoint) {
+    TouchScript script;
+    std::string error;
+    ASSERT_TRUE(ParseTouchScript("4 began @Area/Enemy 2\n5 ended @Area/Enemy\n", "s", script, error)) << error;
+    ASSERT_EQ(script.events.size(), 2u);
+    EXPECT_EQ(script.events[0].target, "Area/Enemy");
+    EXPECT_EQ(script.events[0].fingerId, 2);
+    EXPECT_EQ(script.events[1].event, FingerEvent::Up);
+}
+
 TEST(InputTest, BadScriptLinesAreRejectedWithTheirLineNumber) {
     struct Case {
         const char* script;
@@ -75,6 +85,8 @@ TEST(InputTest, BadScriptLinesAreRejectedWithTheirLineNumber) {
         {"1 began x 1\n", "script.txt:1: x 'x' is not a number"},
         {"1 began 1 nan\n", "script.txt:1: y 'nan' is not a number"},
         {"1 began 1 1 -1\n", "script.txt:1: finger '-1' is not a finger id"},
+        {"1 began @\n", "script.txt:1: '@' names no object"},
+        {"1 began @Enemy 1 2\n", "script.txt:1: expected '<frame> <phase> @<object> [finger]', got 5 fields"},
     };
     for (const Case& c : cases) {
         TouchScript script;

@@ -3,6 +3,8 @@
 // nothing drawn. Each Step() reports the script's events for the coming frame, then runs it.
 
 #include <cstddef>
+#include <functional>
+#include <string>
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/headless/TouchScript.h"
@@ -11,7 +13,12 @@ namespace Engine {
 
 class HeadlessPlatform {
 public:
+    // Turns a scripted touch's object name into the pixel where it shows now; false when it cannot.
+    using TargetResolver = std::function<bool(const std::string& object, Vector2& pixel)>;
+
     HeadlessPlatform(Runtime& runtime, TouchScript script = {});
+    // Without a resolver, touches aimed at objects are reported as errors and dropped.
+    void SetTargetResolver(TargetResolver resolver) { _resolver = std::move(resolver); }
 
     // Runs one frame.
     void Step();
@@ -23,6 +30,7 @@ private:
     InputSystem& _input;
     TouchScript _script;
     size_t _next = 0;
+    TargetResolver _resolver;
 };
 
 }  // namespace Engine

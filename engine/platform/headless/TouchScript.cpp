@@ -66,8 +66,11 @@ bool ParseTouchScript(std::string_view text, std::string_view sourceName, TouchS
             out.events.clear();
             return false;
         };
-        if (fields.size() < 4 || fields.size() > 5)
-            return fail("expected '<frame> <phase> <x> <y> [finger]', got " + std::to_string(fields.size()) + " fields");
+        const bool onObject = fields.size() >= 3 && fields[2][0] == '@';
+        const size_t minFields = onObject ? 3 : 4;
+        if (fields.size() < minFields || fields.size() > minFields + 1)
+            return fail(onObject ? "expected '<frame> <phase> @<object> [finger]', got " + std::to_string(fields.size()) + " fields"
+                                 : "expected '<frame> <phase> <x> <y> [finger]', got " + std::to_string(fields.size()) + " fields");
         ScriptedTouch touch;
         if (!ParseUnsigned(fields[0], touch.frame) || touch.frame == 0)
             return fail("frame '" + fields[0] + "' is not a frame number (1 or more)");
@@ -75,12 +78,17 @@ bool ParseTouchScript(std::string_view text, std::string_view sourceName, TouchS
             return fail("frame " + fields[0] + " comes before frame " + std::to_string(lastFrame) + " of an earlier line");
         if (!ParsePhase(fields[1], touch.event))
             return fail("unknown phase '" + fields[1] + "' (began, moved, stationary, ended, cancelled)");
-        if (!ParseFloat(fields[2], touch.position.x)) return fail("x '" + fields[2] + "' is not a number");
-        if (!ParseFloat(fields[3], touch.position.y)) return fail("y '" + fields[3] + "' is not a number");
-        if (fields.size() == 5) {
+        if (onObject) {
+            touch.target = fields[2].substr(1);
+            if (touch.target.empty()) return fail("'@' names no object");
+        } else {
+            if (!ParseFloat(fields[2], touch.position.x)) return fail("x '" + fields[2] + "' is not a number");
+            if (!ParseFloat(fields[3], touch.position.y)) return fail("y '" + fields[3] + "' is not a number");
+        }
+        if (fields.size() == minFields + 1) {
+            const std::string& word = fields[minFields];
             uint64_t finger = 0;
-            if (!ParseUnsigned(fields[4], finger) || finger > 1000)
-                return fail("finger '" + fields[4] + "' is not a finger id (0..1000)");
+            if (!ParseUnsigned(word, finger) || finger > 1000) return fail("finger '" + word + "' is not a finger id (0..1000)");
             touch.fingerId = int(finger);
         }
         lastFrame = touch.frame;
