@@ -88,11 +88,13 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 bool Animator::SetController(std::string_view name) {
-    _controller = std::string(name);
-    std::shared_ptr<const AnimatorController> loaded = System().Controllers().Load(name);
+    // A copy first: name may view _controller itself, whose buffer the assignments below replace.
+    const std::string wanted(name);
+    _controller = wanted;
+    std::shared_ptr<const AnimatorController> loaded = System().Controllers().Load(wanted);
     const bool ok = loaded != nullptr;
     SetController(std::move(loaded));
-    _controller = std::string(name);
+    _controller = wanted;
     return ok;
 }
 
