@@ -25,6 +25,8 @@ namespace Engine {
 
 template <class T>
 class TypeBuilder;
+template <class C, class Traits>
+class TriggerContacts;
 class PhysicsWorld;
 class Rigidbody;
 
@@ -60,6 +62,8 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class ColliderRegistry<Collider>;
+    template <class, class>
+    friend class TriggerContacts;
 
     bool _isTrigger = false;
     Vector3 _center{0};

@@ -21,6 +21,8 @@ namespace Engine {
 
 template <class T>
 class TypeBuilder;
+template <class C, class Traits>
+class TriggerContacts;
 class PhysicsWorld2D;
 class Rigidbody2D;
 
@@ -60,6 +62,8 @@ protected:
 private:
     friend class PhysicsWorld2D;
     friend class ColliderRegistry<Collider2D>;
+    template <class, class>
+    friend class TriggerContacts;
 
     bool _isTrigger = false;
     Vector2 _offset{0};

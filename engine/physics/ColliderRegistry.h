@@ -18,6 +18,7 @@ struct RegistrySlot {
     int index = -1;          // in Items() after the last sync, -1 when pending or not registered
     bool pending = false;    // added since the last sync
     bool registered = false;
+    int contacts = 0;        // trigger contacts in progress (TriggerContacts keeps it)
 };
 
 template <class T>

@@ -38,8 +38,9 @@ void SetGravity(const Vector3& gravity);
 bool Raycast(const Ray& ray, float maxDistance, LayerMask mask, QueryTriggers triggers, RaycastHit& hit);
 // Every hit, nearest first, into the caller's buffer (cleared first, capacity reused); the count.
 int RaycastAll(const Ray& ray, float maxDistance, LayerMask mask, QueryTriggers triggers, std::vector<RaycastHit>& hits);
-// Takes every collider's shape from its transform now (see PhysicsWorld: queries do it themselves
-// unless AutoSyncTransforms is off).
+// Takes every collider's shape from its transform now. Queries see objects where the last physics
+// step left them (see PhysicsWorld): code that moves colliders and casts in the same frame calls this
+// in between. Linear in the colliders.
 void SyncTransforms();
 }  // namespace Physics
 

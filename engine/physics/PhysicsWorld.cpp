@@ -55,10 +55,21 @@ void PhysicsWorld::SyncTransforms() {
     _shapes.resize(count);
     _bounds.resize(count);
     _bodyOf.resize(count);
+    _isTrigger.resize(count);
+    _orders.resize(count);
+    _ids.resize(count);
+    _bodyObjects.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        _shapes[i] = items[i]->WorldShape();
+        Collider& collider = *items[i];
+        _shapes[i] = collider.WorldShape();
         _bounds[i] = Geometry::BoundsOf(_shapes[i]);
-        _bodyOf[i] = items[i]->AttachedRigidbody();
+        Rigidbody* body = collider.AttachedRigidbody();
+        _bodyOf[i] = body;
+        _isTrigger[i] = collider._isTrigger;
+        _orders[i] = collider._slot.order;
+        _ids[i] = collider.Id();
+        GameObject* bodyObject = body ? &body->GetGameObject() : nullptr;
+        _bodyObjects[i] = bodyObject != &collider.GetGameObject() ? bodyObject : nullptr;
     }
     _grid.Build(_bounds);
     _shapesChanged = false;
@@ -85,7 +96,7 @@ void PhysicsWorld::Depenetrate() {
     const std::vector<Collider*>& items = _colliders.Items();
     _pushable.clear();
     for (size_t i = 0; i < items.size(); ++i)
-        if (!items[i]->_isTrigger && _bodyOf[i] && !_bodyOf[i]->_isKinematic) _pushable.push_back(i);
+        if (!_isTrigger[i] && _bodyOf[i] && !_bodyOf[i]->_isKinematic) _pushable.push_back(i);
     if (_pushable.empty()) return;
 
     bool anyMoved = false;
@@ -99,7 +110,7 @@ void PhysicsWorld::Depenetrate() {
             _grid.Query(Geometry::BoundsOf(_shapes[i]), [&](int j) { _candidates.push_back(j); });
             for (int candidate : _candidates) {
                 const size_t j = size_t(candidate);
-                if (j == i || items[j]->_isTrigger || _bodyOf[j] == &body) continue;
+                if (j == i || _isTrigger[j] || _bodyOf[j] == &body) continue;
                 Vector3 push;
                 if (!Geometry::Penetration(_shapes[i], _shapes[j], push)) continue;
                 Transform& t = body.GetTransform();
@@ -125,18 +136,16 @@ void PhysicsWorld::Depenetrate() {
 PhysicsWorld::Contacts::Contact PhysicsWorld::MakeContact(size_t lower, size_t higher) const {
     const std::vector<Collider*>& items = _colliders.Items();
     Contacts::Contact contact;
+    contact.key = Contacts::KeyOf(_orders[lower], _orders[higher]);
     contact.a = items[lower];
     contact.b = items[higher];
-    contact.key = Contacts::KeyOf(contact.a->_slot.order, contact.b->_slot.order);
-    contact.aId = contact.a->Id();
-    contact.bId = contact.b->Id();
-    auto bodyObject = [](const Collider& collider, const Rigidbody* body, GameObject*& object, ObjectId& id) {
-        if (!body || &body->GetGameObject() == &collider.GetGameObject()) return;
-        object = &body->GetGameObject();
-        id = object->Id();
-    };
-    bodyObject(*contact.a, _bodyOf[lower], contact.aBody, contact.aBodyId);
-    bodyObject(*contact.b, _bodyOf[higher], contact.bBody, contact.bBodyId);
+    contact.aId = _ids[lower];
+    contact.bId = _ids[higher];
+    contact.aBody = _bodyObjects[lower];
+    contact.bBody = _bodyObjects[higher];
+    // Read only for new contacts: a body object outlives its colliders' contacts or ends them.
+    if (contact.aBody) contact.aBodyId = contact.aBody->Id();
+    if (contact.bBody) contact.bBodyId = contact.bBody->Id();
     return contact;
 }
 
@@ -144,12 +153,12 @@ void PhysicsWorld::FindContacts() {
     const std::vector<Collider*>& items = _colliders.Items();
     _contacts.ClearFound();
     for (size_t i = 0; i < items.size(); ++i) {
-        if (!items[i]->_isTrigger) continue;
+        if (!_isTrigger[i]) continue;
         _grid.Query(_bounds[i], [&](int candidate) {
             const size_t j = size_t(candidate);
             if (j == i) return;
             // A pair of triggers is found from both sides; the older one reports it.
-            if (items[j]->_isTrigger && j < i) return;
+            if (_isTrigger[j] && j < i) return;
             const Rigidbody* bodyI = _bodyOf[i];
             const Rigidbody* bodyJ = _bodyOf[j];
             if ((!bodyI && !bodyJ) || bodyI == bodyJ) return;

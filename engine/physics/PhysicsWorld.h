@@ -9,10 +9,13 @@
 // overlapping trigger pairs are found through the grid, tested exactly, and their begins and ends
 // delivered (TriggerContacts). No allocation once its buffers have grown.
 //
-// Queries see the colliders as of the last sync: every step syncs, and with autoSyncTransforms on
-// (the default) every query syncs first, so it sees objects where they are now. With it off, a
-// query sees colliders enabled or resized since the step where they are now, and objects moved
-// since the step where the step left them, until SyncTransforms() or the next step.
+// Queries see the colliders as the last sync left them. Every step syncs, and so does a query
+// after a collider was enabled, disabled or resized; an object that only moved since is seen where
+// it was, until the next step or SyncTransforms(). In the frame order that is where everything is:
+// navigation, routines, tweens and animators move things before the physics step, and taps are
+// cast in the next frame's Update. Code that moves colliders and casts in the same frame calls
+// SyncTransforms() first, or turns AutoSyncTransforms on (every query then syncs: linear in the
+// colliders, as costly as testing them all).
 
 #include <cstdint>
 #include <vector>
@@ -45,7 +48,7 @@ public:
     // Side of a broad-phase cell, world units; about the size of the common collider. Default 2.
     float CellSize() const { return _grid.CellSize(); }
     void SetCellSize(float cellSize);
-    // Whether every query syncs transforms first (see the header). Default true.
+    // Whether every query syncs transforms first (see the header). Default false.
     bool AutoSyncTransforms() const { return _autoSync; }
     void SetAutoSyncTransforms(bool autoSync) { _autoSync = autoSync; }
 
@@ -98,7 +101,7 @@ private:
     bool TestRay(size_t i, const Ray& ray, float maxDistance, LayerMask mask, QueryTriggers triggers, RaycastHit& hit) const;
 
     Vector3 _gravity{0, -9.81f, 0};
-    bool _autoSync = true;
+    bool _autoSync = false;
     bool _shapesChanged = false;
     uint32_t _lastOrder = 0;
     uint32_t _bodyEpoch = 1;
@@ -109,6 +112,11 @@ private:
     std::vector<Geometry::WorldShape> _shapes;
     std::vector<Geometry::Aabb> _bounds;
     std::vector<Rigidbody*> _bodyOf;
+    // Kept beside the shapes, so that the pair search reads no collider.
+    std::vector<uint8_t> _isTrigger;
+    std::vector<uint32_t> _orders;
+    std::vector<ObjectId> _ids;
+    std::vector<GameObject*> _bodyObjects;  // the body's object where it is not the collider's own
     SpatialGrid _grid{DEFAULT_CELL_SIZE};
     Contacts _contacts;
     std::vector<int> _candidates;

@@ -23,9 +23,17 @@ uint32_t SpatialGrid::NextStamp() {
     return _stamp;
 }
 
+void SpatialGrid::SetCellSize(float cellSize) {
+    if (!(cellSize > 0.0f) || cellSize == _cellSize) return;
+    _cellSize = cellSize;
+    _inverseCellSize = 1.0f / cellSize;
+    _built = false;
+}
+
 void SpatialGrid::Build(const std::vector<Geometry::Aabb>& bounds) {
     _bounds = &bounds;
     const size_t count = bounds.size();
+    bool changed = !_built || count != _ranges.size();
     _ranges.resize(count);
     _stamps.resize(count, 0u);
     _large.clear();
@@ -33,22 +41,32 @@ void SpatialGrid::Build(const std::vector<Geometry::Aabb>& bounds) {
 
     size_t entries = 0;
     for (size_t i = 0; i < count; ++i) {
-        CellRange& range = _ranges[i];
+        CellRange range;
         if (!CellsOf(bounds[i], range) || range.Count() > MAX_CELLS_PER_ITEM) {
             range = CellRange{};
             _large.push_back(int(i));
-            continue;
-        }
-        entries += size_t(range.Count());
-        if (!_hasExtent) {
-            _extent = bounds[i];
-            _hasExtent = true;
         } else {
-            _extent.min = glm::min(_extent.min, bounds[i].min);
-            _extent.max = glm::max(_extent.max, bounds[i].max);
+            entries += size_t(range.Count());
+            if (!_hasExtent) {
+                _extent = bounds[i];
+                _hasExtent = true;
+            } else {
+                _extent.min = glm::min(_extent.min, bounds[i].min);
+                _extent.max = glm::max(_extent.max, bounds[i].max);
+            }
+        }
+        if (!(range == _ranges[i])) {
+            _ranges[i] = range;
+            changed = true;
         }
     }
     if (_hasExtent) CellsOf(_extent, _extentCells);
+    // Nothing crossed into another cell (a world at rest, say): the buckets stand, with fresh bounds.
+    if (!changed) {
+        for (Entry& entry : _bucketItems) entry.bounds = bounds[size_t(entry.item)];
+        return;
+    }
+    _built = true;
 
     // Twice as many buckets as entries keeps chains short; a power of two makes the hash a mask.
     size_t buckets = 64;
@@ -68,7 +86,7 @@ void SpatialGrid::Build(const std::vector<Geometry::Aabb>& bounds) {
         const CellRange& r = _ranges[i];
         for (int x = r.x0; x <= r.x1; ++x)
             for (int y = r.y0; y <= r.y1; ++y)
-                for (int z = r.z0; z <= r.z1; ++z) _bucketItems[_bucketCursor[Bucket(x, y, z)]++] = int(i);
+                for (int z = r.z0; z <= r.z1; ++z) _bucketItems[_bucketCursor[Bucket(x, y, z)]++] = {bounds[i], int(i)};
     }
 }
 

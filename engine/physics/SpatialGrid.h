@@ -22,13 +22,14 @@ public:
     static constexpr int MAX_CELLS_PER_QUERY = 2048;
 
     // cellSize: side of a cell in world units (> 0).
-    explicit SpatialGrid(float cellSize) : _cellSize(cellSize) {}
+    explicit SpatialGrid(float cellSize) { SetCellSize(cellSize); }
 
     float CellSize() const { return _cellSize; }
     // Takes effect at the next Build.
-    void SetCellSize(float cellSize) { _cellSize = cellSize > 0.0f ? cellSize : _cellSize; }
+    void SetCellSize(float cellSize);
 
     // Rebuilds over bounds (item i = bounds[i]); bounds must stay as they are until the next Build.
+    // When no item changed cells since the last Build the buckets are kept as they are.
     void Build(const std::vector<Geometry::Aabb>& bounds);
 
     // Calls visit(int item) once for every item whose bounds overlap box.
@@ -50,14 +51,16 @@ private:
         long long Count() const {
             return x1 < x0 ? 0 : (long long)(x1 - x0 + 1) * (y1 - y0 + 1) * (z1 - z0 + 1);
         }
+        bool operator==(const CellRange&) const = default;
     };
 
     int CellCoordinate(float v) const {
-        const float c = std::floor(v / _cellSize);
+        const float c = v * _inverseCellSize;
         // Far-off or broken values clamp rather than overflow; the bounds test still decides.
         if (!(c > -1e9f)) return -1000000000;
         if (c > 1e9f) return 1000000000;
-        return int(c);
+        const int truncated = int(c);
+        return truncated - (c < float(truncated) ? 1 : 0);  // floor, without a library call
     }
     bool CellsOf(const Geometry::Aabb& box, CellRange& range) const;
     uint32_t Bucket(int x, int y, int z) const {
@@ -66,15 +69,24 @@ private:
     }
     // A fresh stamp: items marked with it have been offered in this query already.
     uint32_t NextStamp();
-    template <class F>
-    void VisitBucket(uint32_t bucket, uint32_t stamp, F& visit);
+    // Offers every item of the bucket that passes accept(bounds) and has not been offered yet.
+    template <class Accept, class F>
+    void VisitBucket(uint32_t bucket, uint32_t stamp, Accept& accept, F& visit);
 
-    float _cellSize;
+    // A bucket holds copies of its items' bounds, so a query reads them in a row.
+    struct Entry {
+        Geometry::Aabb bounds;
+        int item;
+    };
+
+    float _cellSize = 1.0f;
+    float _inverseCellSize = 1.0f;
+    bool _built = false;  // the buckets match _ranges
     const std::vector<Geometry::Aabb>* _bounds = nullptr;
     std::vector<CellRange> _ranges;        // per item; empty for large items
     std::vector<uint32_t> _bucketStart;    // per bucket, into _bucketItems; one extra at the end
     std::vector<uint32_t> _bucketCursor;
-    std::vector<int> _bucketItems;
+    std::vector<Entry> _bucketItems;
     std::vector<int> _large;
     std::vector<uint32_t> _stamps;
     uint32_t _stamp = 0;
@@ -84,10 +96,12 @@ private:
     CellRange _extentCells;
 };
 
-template <class F>
-void SpatialGrid::VisitBucket(uint32_t bucket, uint32_t stamp, F& visit) {
+template <class Accept, class F>
+void SpatialGrid::VisitBucket(uint32_t bucket, uint32_t stamp, Accept& accept, F& visit) {
     for (uint32_t k = _bucketStart[bucket]; k < _bucketStart[bucket + 1]; ++k) {
-        const int item = _bucketItems[k];
+        const Entry& entry = _bucketItems[k];
+        if (!accept(entry.bounds)) continue;
+        const int item = entry.item;
         if (_stamps[size_t(item)] == stamp) continue;
         _stamps[size_t(item)] = stamp;
         visit(item);
@@ -112,6 +126,7 @@ void SpatialGrid::Query(const Geometry::Aabb& box, F&& visit) {
         test(item);
     }
     if (!_hasExtent) return;
+    auto overlaps = [&](const Geometry::Aabb& bounds) { return bounds.Overlaps(box); };
     // Only the part of the box where items are.
     range.x0 = std::max(range.x0, _extentCells.x0);
     range.x1 = std::min(range.x1, _extentCells.x1);
@@ -121,7 +136,7 @@ void SpatialGrid::Query(const Geometry::Aabb& box, F&& visit) {
     range.z1 = std::min(range.z1, _extentCells.z1);
     for (int x = range.x0; x <= range.x1; ++x)
         for (int y = range.y0; y <= range.y1; ++y)
-            for (int z = range.z0; z <= range.z1; ++z) VisitBucket(Bucket(x, y, z), stamp, test);
+            for (int z = range.z0; z <= range.z1; ++z) VisitBucket(Bucket(x, y, z), stamp, overlaps, visit);
 }
 
 template <class F>
@@ -173,8 +188,9 @@ void SpatialGrid::Traverse(const Ray& ray, float maxDistance, const float& stopA
             next[i] = delta[i] = INFINITY;
         }
     }
+    auto any = [](const Geometry::Aabb&) { return true; };
     for (;;) {
-        VisitBucket(Bucket(cell[0], cell[1], cell[2]), stamp, visit);
+        VisitBucket(Bucket(cell[0], cell[1], cell[2]), stamp, any, visit);
         const int axis = next[0] < next[1] ? (next[0] < next[2] ? 0 : 2) : (next[1] < next[2] ? 1 : 2);
         const float enter = next[axis];
         if (enter > t1 || enter > stopAt) return;

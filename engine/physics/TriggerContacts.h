@@ -38,6 +38,7 @@ struct TriggerContact {
 };
 
 // Traits: static void Enter(Component& receiver, C& other) and static void Exit(Component&, C&).
+// C keeps a RegistrySlot named _slot (its contact count lives there) and befriends this class.
 template <class C, class Traits>
 class TriggerContacts {
 public:
@@ -60,11 +61,15 @@ public:
         size_t i = 0, j = 0;
         while (i < _contacts.size() || j < _found.size()) {
             if (j == _found.size() || (i < _contacts.size() && _contacts[i].key < _found[j].key)) {
-                if (_contacts[i].reached) _exits.push_back(_contacts[i]);
-                ++i;
+                const Contact& ended = _contacts[i++];
+                --ended.a->_slot.contacts;
+                --ended.b->_slot.contacts;
+                if (ended.reached) _exits.push_back(ended);
             } else if (i == _contacts.size() || _found[j].key < _contacts[i].key) {
                 Contact contact = _found[j++];
                 contact.reached = 0;
+                ++contact.a->_slot.contacts;
+                ++contact.b->_slot.contacts;
                 _merged.push_back(contact);
                 _enters.push_back(contact);
             } else {
@@ -79,7 +84,10 @@ public:
 
     // Ends every contact of collider now (it is being disabled or destroyed), delivering the exits
     // of those whose enter was delivered, unless deliver is false. Safe inside callbacks, nested too.
-    void Remove(const C& collider, bool deliver = true) {
+    void Remove(C& collider, bool deliver = true) {
+        // Scene unloads remove every collider: most have nothing to end.
+        if (collider._slot.contacts == 0) return;
+        collider._slot.contacts = 0;
         if (_removedDepth == _removed.size()) _removed.emplace_back();
         std::vector<Contact>& ended = _removed[_removedDepth];
         ended.clear();
@@ -87,6 +95,7 @@ public:
         for (size_t i = 0; i < _contacts.size(); ++i) {
             const Contact& contact = _contacts[i];
             if (contact.a == &collider || contact.b == &collider) {
+                --(contact.a == &collider ? contact.b : contact.a)->_slot.contacts;
                 if (contact.reached) ended.push_back(contact);
             } else {
                 _contacts[kept++] = contact;
@@ -99,8 +108,6 @@ public:
         --_removedDepth;
     }
 
-    // Drops every contact without a callback (the world is going away).
-    void Clear() { _contacts.clear(); }
 
     int Count() const { return int(_contacts.size()); }
     const std::vector<Contact>& Contacts() const { return _contacts; }

@@ -105,22 +105,34 @@ TEST_F(RaycastFixture, RaycastAllReportsEveryHitNearestFirst) {
     EXPECT_EQ(Physics::RaycastAll(ray, 25, ALL_LAYERS, QueryTriggers::Ignore, hits), 2) << "the ball is 29 away";
 }
 
-TEST_F(RaycastFixture, RaysSeeObjectsWhereTheyAreNowUnlessSyncingIsLeftToTheStep) {
+TEST_F(RaycastFixture, RaysSeeMovedObjectsAfterTheStepOrASyncAndChangedCollidersAtOnce) {
     GameObject& box = *runtime.Scenes().ActiveScene().RootObjects().front();
     const Ray ray{{0, 0, 0}, Math::FORWARD};
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(ray, 100, ALL_LAYERS, QueryTriggers::Ignore, hit));
+    EXPECT_FLOAT_EQ(hit.distance, 9) << "colliders created since the last step are seen at once";
+
     box.GetTransform().SetPosition({0, 0, 20});
+    ASSERT_TRUE(Physics::Raycast(ray, 100, ALL_LAYERS, QueryTriggers::Ignore, hit));
+    EXPECT_FLOAT_EQ(hit.distance, 9) << "seen where the last sync left it";
+    runtime.Frame();
     ASSERT_TRUE(Physics::Raycast(ray, 100, ALL_LAYERS, QueryTriggers::Ignore, hit));
     EXPECT_FLOAT_EQ(hit.distance, 19);
 
-    Physics::World().SetAutoSyncTransforms(false);
     box.GetTransform().SetPosition({0, 0, 30});
-    ASSERT_TRUE(Physics::Raycast(ray, 100, ALL_LAYERS, QueryTriggers::Ignore, hit));
-    EXPECT_FLOAT_EQ(hit.distance, 19) << "seen where the last sync left it";
-    runtime.Frame();
+    Physics::SyncTransforms();
     ASSERT_TRUE(Physics::Raycast(ray, 100, ALL_LAYERS, QueryTriggers::Ignore, hit));
     EXPECT_FLOAT_EQ(hit.distance, 29);
+
+    box.GetComponent<BoxCollider>()->SetSize({2, 2, 4});
+    ASSERT_TRUE(Physics::Raycast(ray, 100, ALL_LAYERS, QueryTriggers::Ignore, hit));
+    EXPECT_FLOAT_EQ(hit.distance, 28) << "a resized collider is seen at once";
+
+    Physics::World().SetAutoSyncTransforms(true);
+    box.GetTransform().SetPosition({0, 0, 40});
+    ASSERT_TRUE(Physics::Raycast(ray, 100, ALL_LAYERS, QueryTriggers::Ignore, hit));
+    EXPECT_FLOAT_EQ(hit.distance, 38) << "every query syncs first";
+
     box.GetComponent<BoxCollider>()->SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast(ray, 100, ALL_LAYERS, QueryTriggers::Ignore, hit)) << "a disabled collider is gone at once";
 }
@@ -142,8 +154,6 @@ TEST(Raycast, GridWalkFindsTheSameNearestHitAsTestingEveryCollider) {
             default: colliders.push_back(&object.AddComponent<CapsuleCollider>()); static_cast<CapsuleCollider*>(colliders.back())->SetHeight(size); break;
         }
     }
-    // Nothing moves: one sync serves every ray.
-    Physics::World().SetAutoSyncTransforms(false);
     std::vector<Geometry::WorldShape> shapes;
     for (Collider* c : colliders) shapes.push_back(c->WorldShape());
     int hits = 0;
