@@ -68,10 +68,18 @@ void SpatialGrid::Build(const std::vector<Geometry::Aabb>& bounds) {
     }
     _built = true;
 
-    // Twice as many buckets as entries keeps chains short; a power of two makes the hash a mask.
+    const long long extentCells = _hasExtent ? _extentCells.Count() : 0;
     size_t buckets = 64;
-    while (buckets < entries * 2) buckets *= 2;
-    _mask = uint32_t(buckets - 1);
+    _dense = _hasExtent && extentCells <= (long long)(4 * entries + 4096);
+    if (_dense) {
+        buckets = size_t(extentCells);
+        _rowX = uint32_t(_extentCells.x1 - _extentCells.x0 + 1);
+        _rowsZ = uint32_t(_extentCells.z1 - _extentCells.z0 + 1);
+    } else {
+        // Twice as many buckets as entries keeps chains short; a power of two makes the hash a mask.
+        while (buckets < entries * 2) buckets *= 2;
+        _mask = uint32_t(buckets - 1);
+    }
     _bucketStart.assign(buckets + 1, 0u);
     for (size_t i = 0; i < count; ++i) {
         const CellRange& r = _ranges[i];

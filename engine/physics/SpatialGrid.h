@@ -48,8 +48,11 @@ public:
 private:
     struct CellRange {
         int x0 = 0, y0 = 0, z0 = 0, x1 = -1, y1 = -1, z1 = -1;
+        // Saturates instead of overflowing for far-flung ranges.
         long long Count() const {
-            return x1 < x0 ? 0 : (long long)(x1 - x0 + 1) * (y1 - y0 + 1) * (z1 - z0 + 1);
+            if (x1 < x0) return 0;
+            const double cells = double(x1 - x0 + 1) * double(y1 - y0 + 1) * double(z1 - z0 + 1);
+            return cells < 1e15 ? (long long)cells : (long long)1e15;
         }
         bool operator==(const CellRange&) const = default;
     };
@@ -63,7 +66,13 @@ private:
         return truncated - (c < float(truncated) ? 1 : 0);  // floor, without a library call
     }
     bool CellsOf(const Geometry::Aabb& box, CellRange& range) const;
+    // Cells within the items' extent only (queries clamp to it). A compact extent gets one bucket
+    // per cell, laid out row by row so that neighbouring cells sit side by side in memory; a
+    // sprawling one is hashed into a table twice the number of entries.
     uint32_t Bucket(int x, int y, int z) const {
+        if (_dense)
+            return (uint32_t(y - _extentCells.y0) * _rowsZ + uint32_t(z - _extentCells.z0)) * _rowX +
+                   uint32_t(x - _extentCells.x0);
         const uint32_t h = (uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u) ^ (uint32_t(z) * 83492791u);
         return h & _mask;
     }
@@ -91,6 +100,8 @@ private:
     std::vector<uint32_t> _stamps;
     uint32_t _stamp = 0;
     uint32_t _mask = 0;
+    bool _dense = false;
+    uint32_t _rowX = 0, _rowsZ = 0;  // cells of the extent along X and Z, when dense
     bool _hasExtent = false;
     Geometry::Aabb _extent;  // of the items in cells
     CellRange _extentCells;
