@@ -64,7 +64,7 @@ public:
     // Every hit, nearest first, into hits (cleared first; its capacity is reused). Returns the count.
     int RaycastAll(const Ray& ray, float maxDistance, LayerMask mask, QueryTriggers triggers, std::vector<RaycastHit>& hits);
 
-    // Enabled colliders and bodies.
+    // Enabled colliders and bodies (counted: linear).
     int ColliderCount() const { return _colliders.Count(); }
     int BodyCount() const { return _bodies.Count(); }
     // Trigger contacts now in progress.

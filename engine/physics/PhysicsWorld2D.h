@@ -38,6 +38,7 @@ public:
     // One physics step of deltaTime seconds.
     void Step(float deltaTime);
 
+    // Enabled 2D colliders and bodies (counted: linear).
     int ColliderCount() const { return _colliders.Count(); }
     int BodyCount() const { return _bodies.Count(); }
     // Trigger contacts now in progress.
