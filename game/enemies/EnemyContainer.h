@@ -2,11 +2,11 @@
 // EnemyContainer: an enemy area, a box-shaped trigger volume on the player's path. Its descendants
 // are its enemies, its bystanders and a root whose children are the roaming points. The first
 // ActiveZone initialises and activates its enemies (all at once; the derived
-// EnemyContainerWithAlternateActivation one after another) and greets its bystanders.
+// EnemyContainerWithAlternateActivation one after another) and greets its bystanders. Its own box
+// collider is made a trigger volume on creation.
 
 #include <vector>
 
-#include "engine/async/Routine.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "game/enemies/IEnemy.h"
@@ -74,20 +74,6 @@ private:
     Engine::Ref<Engine::Transform> _randomPointsRoot;  // set in the scene
     std::vector<Engine::Ref<IEnemy>> _enemies;         // set on activation
     bool _isInit = false;
-};
-
-class EnemyContainerWithAlternateActivation : public EnemyContainer {
-public:
-    static void Describe(Engine::TypeBuilder<EnemyContainerWithAlternateActivation>& type);
-
-protected:
-    void EnemyActivation(Engine::Transform& player, const std::vector<Engine::Ref<Engine::Transform>>& rndPoints,
-                         const std::vector<Engine::Ref<IEnemy>>& enemies) override;
-
-private:
-    Engine::Routine ActivateWithDelay(std::vector<Engine::Ref<IEnemy>> enemies, float time);
-
-    float _activeDelayStep = 0.5f;  // seconds between two activations
 };
 
 }  // namespace Gameplay::Level::Character::Enemies
