@@ -92,8 +92,11 @@ bool FieldValue::ReadInteger(int64_t& out, int64_t min, int64_t max) {
     if (!integral || number < min || number > max) {
         // The range is worth saying only when it is narrower than the usual int's.
         const bool narrow = min > INT32_MIN || max < INT32_MAX;
-        Error("expected an integer" + (narrow ? " " + std::to_string(min) + ".." + std::to_string(max) : std::string()) +
-              ", got " + Content::Describe(value));
+        // Built by appending: GCC 12 warns falsely (-Wrestrict) on literal + string temporaries here.
+        std::string message = "expected an integer";
+        if (narrow) message.append(" ").append(std::to_string(min)).append("..").append(std::to_string(max));
+        message.append(", got ").append(Content::Describe(value));
+        Error(message);
         return false;
     }
     out = number;

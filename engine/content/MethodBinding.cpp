@@ -11,7 +11,8 @@ MethodBinding MethodBinding::Bind(GameObject& target, std::string_view type, std
     std::string reason;
     const TypeInfo* info = TypeRegistry::Instance().Find(type, &reason);
     if (info && info->Kind() != TypeKind::Component) {
-        reason = "'" + std::string(type) + "' is a " + std::string(TypeKindName(info->Kind())) + ", not a component";
+        // Built by appending: GCC 12 warns falsely (-Wrestrict) on literal + string temporaries here.
+        reason = std::string("'").append(type).append("' is a ").append(TypeKindName(info->Kind())).append(", not a component");
         info = nullptr;
     }
     const MethodInfo* found = info ? info->FindMethod(method) : nullptr;

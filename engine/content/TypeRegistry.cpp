@@ -120,4 +120,35 @@ const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
 
 std::string_view TypeKindName(TypeKind kind) { return KindName(kind); }
 
+namespace Detail {
+
+void RefNamesComponentError(FieldValue& value, const ObjectReference& reference) {
+    std::string message = "'";
+    message += reference.text;
+    message += "' names a component; this field takes an object, written '#objectId'";
+    value.Error(message);
+}
+
+void RefWrongComponentError(FieldValue& value, const ObjectReference& reference, std::string_view wanted) {
+    std::string message = "'";
+    message += reference.text;
+    message += "' is a ";
+    message += reference.component->TypeName();
+    message += ", which is not a ";
+    message += wanted;
+    value.Error(message);
+}
+
+void RefNoComponentError(FieldValue& value, const ObjectReference& reference, std::string_view wanted) {
+    std::string message = "object '";
+    message += reference.text.substr(1);
+    message += "' (";
+    message += reference.object->Name();
+    message += ") has no component that is a ";
+    message += wanted;
+    value.Error(message);
+}
+
+}  // namespace Detail
+
 }  // namespace Engine

@@ -236,6 +236,12 @@ struct IsSharedPtr<std::shared_ptr<U>> : std::true_type {
     using Target = U;
 };
 
+// The messages of ReadRef, built out of line: one place for the texts, and no string building
+// inlined into every field setter.
+void RefNamesComponentError(FieldValue& value, const ObjectReference& reference);
+void RefWrongComponentError(FieldValue& value, const ObjectReference& reference, std::string_view wanted);
+void RefNoComponentError(FieldValue& value, const ObjectReference& reference, std::string_view wanted);
+
 // Ref<T> from what the file named, checked against T by dynamic type.
 template <class T>
 bool ReadRef(FieldValue& value, Ref<T>& out) {
@@ -247,7 +253,7 @@ bool ReadRef(FieldValue& value, Ref<T>& out) {
     if (!value.ReadReference(reference)) return false;
     if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Transform>) {
         if (reference.component) {
-            value.Error("'" + std::string(reference.text) + "' names a component; this field takes an object, written '#objectId'");
+            RefNamesComponentError(value, reference);
             return false;
         }
         if constexpr (std::is_same_v<T, GameObject>) out = Ref<T>(reference.object);
@@ -259,15 +265,13 @@ bool ReadRef(FieldValue& value, Ref<T>& out) {
         if (reference.component) {
             found = dynamic_cast<T*>(reference.component);
             if (!found) {
-                value.Error("'" + std::string(reference.text) + "' is a " + std::string(reference.component->TypeName()) +
-                            ", which is not a " + std::string(TypeNameOf<T>()));
+                RefWrongComponentError(value, reference, TypeNameOf<T>());
                 return false;
             }
         } else {
             found = reference.object->GetComponent<T>();
             if (!found) {
-                value.Error("object '" + std::string(reference.text.substr(1)) + "' (" + reference.object->Name() +
-                            ") has no component that is a " + std::string(TypeNameOf<T>()));
+                RefNoComponentError(value, reference, TypeNameOf<T>());
                 return false;
             }
         }

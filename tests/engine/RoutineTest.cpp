@@ -13,6 +13,10 @@
 #include "engine/core/Runtime.h"
 
 // Counts every global allocation, so a test can prove a steady-state frame makes none.
+// GCC sees malloc/free through these replacements and warns of a mismatch that is not there.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 namespace {
 long long allocationCount = 0;
 }
