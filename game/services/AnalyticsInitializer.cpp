@@ -1,0 +1,11 @@
+#include "game/services/AnalyticsInitializer.h"
+
+#include "engine/core/Analytics.h"
+
+namespace Services::Analytics {
+
+void AnalyticsInitializer::OnCreate() { Engine::Analytics::Initialize(); }
+
+}  // namespace Services::Analytics
+
+TAPEWISE_REGISTER_COMPONENT(Services::Analytics::AnalyticsInitializer);
