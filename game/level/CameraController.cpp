@@ -33,11 +33,11 @@ void CameraController::Init(const Services::Data::GameSettings::CameraSettings& 
     _settings = settings;
     _player = player;
     _initialised = true;
+    // A level without its camera still plays (the level flow's own test scenes have none); the
+    // first glide or death that needs it says what is missing.
     if (Engine::VirtualCamera* camera = FollowOffsetCamera()) {
         _startCameraOffset = camera->FollowOffset();
         SetCameraPriority(MOVE_CAMERA_PRIORITY);
-    } else {
-        Engine::Log::Warning(GetGameObject().Name() + ": CameraController has no _playerMoveCamera");
     }
 }
 
@@ -50,7 +50,11 @@ bool CameraController::CanRun(const char* what) const {
         Engine::Log::Warning(GetGameObject().Name() + ": CameraController got " + what + " before Init, ignored");
         return false;
     }
-    return FollowOffsetCamera() != nullptr;
+    if (!FollowOffsetCamera()) {
+        Engine::Log::Warning(GetGameObject().Name() + ": CameraController has no _playerMoveCamera, " + what + " ignored");
+        return false;
+    }
+    return true;
 }
 
 void CameraController::OnStartWrapHandler(const PlayerStartWrap&) {

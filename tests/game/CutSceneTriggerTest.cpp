@@ -1,0 +1,106 @@
+// The game's cut-scene trigger prefab in a running scene: only the player starts it, its timeline
+// plays and ends through the end relay, and the player's walk is held for exactly that time. The
+// player's own speed handling is stood in for by a listener that does what the player does.
+
+#include <gtest/gtest.h>
+
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CutscenePlayer.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/content/ContentSceneSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/events/Events.h"
+#include "game/player/PlayerController.h"
+
+namespace Testing {
+namespace {
+
+using namespace Services::Events;
+
+// Stops the walk on a cut scene's start and restores the configured speed at its end.
+struct SpeedStandIn {
+    static constexpr float CONFIGURED_SPEED = 2;
+    float speed = CONFIGURED_SPEED;
+    int starts = 0;
+    int ends = 0;
+    SpeedStandIn() {
+        EventBus<StartCadSceneEvent>::AddListener(this, &SpeedStandIn::OnStart, false);
+        EventBus<EndCadSceneEvent>::AddListener(this, &SpeedStandIn::OnEnd, false);
+    }
+    ~SpeedStandIn() {
+        EventBus<StartCadSceneEvent>::RemoveListener(this, &SpeedStandIn::OnStart);
+        EventBus<EndCadSceneEvent>::RemoveListener(this, &SpeedStandIn::OnEnd);
+    }
+    void OnStart(const StartCadSceneEvent&) {
+        ++starts;
+        speed = 0;
+    }
+    void OnEnd(const EndCadSceneEvent&) {
+        ++ends;
+        speed = CONFIGURED_SPEED;
+    }
+};
+
+Engine::GameObject& Walker(Engine::Runtime& runtime, const char* name, bool isPlayer) {
+    Engine::GameObject& object = runtime.CreateGameObject(name);
+    object.GetTransform().SetPosition({0, 0, -5});
+    object.AddComponent<Engine::Rigidbody>().SetIsKinematic(true);
+    auto& box = object.AddComponent<Engine::BoxCollider>();
+    box.SetSize({0.5f, 1.8f, 0.5f});
+    box.SetCenter({0, 0.9f, 0});
+    if (isPlayer) object.AddComponent<Gameplay::Level::Character::Player::PlayerController>();
+    return object;
+}
+
+TEST(CutSceneTriggerTest, OnlyThePlayerStartsTheCutSceneWhichHoldsItsWalkUntilTheTimelineEnds) {
+    Engine::LogCapture log;
+    Engine::Runtime runtime;
+    Engine::ContentSceneSource content(std::string(TAPEWISE_SOURCE_DIR) + "/content");
+    Engine::GameObject* trigger = content.Instantiate("CutSceneTrigger");
+    ASSERT_NE(trigger, nullptr);
+    auto* cutscene = trigger->GetComponentInChildren<Engine::CutscenePlayer>(true);
+    ASSERT_NE(cutscene, nullptr);
+    Engine::GameObject& enemy = Walker(runtime, "Enemy", false);
+    Engine::GameObject& player = Walker(runtime, "Player", true);
+    SpeedStandIn walk;
+    runtime.Frame();
+    EXPECT_FALSE(cutscene->GetGameObject().ActiveSelf()) << "the cut scene waits, inactive";
+
+    enemy.GetTransform().SetPosition({0, 0, 0});
+    runtime.Frame();
+    runtime.Frame();
+    EXPECT_EQ(walk.starts, 0) << "an enemy in the volume starts nothing";
+    EXPECT_FALSE(cutscene->GetGameObject().ActiveSelf());
+
+    player.GetTransform().SetPosition({0, 0, 0});
+    runtime.Frame();
+    EXPECT_EQ(walk.starts, 1);
+    EXPECT_EQ(walk.speed, 0.0f) << "the walk is held";
+    EXPECT_TRUE(cutscene->IsPlaying()) << "activating the player's object started it";
+    runtime.Frame();
+    ASSERT_NE(runtime.GetSystem<Engine::CameraBrain>().Live(), nullptr);
+    EXPECT_EQ(runtime.GetSystem<Engine::CameraBrain>().Live()->GetGameObject().Name(), "CutSceneCamera");
+
+    const double started = runtime.Time();
+    while (walk.ends == 0 && runtime.Time() < started + 5) runtime.Frame();
+    EXPECT_EQ(walk.ends, 1) << "the timeline's end calls the relay";
+    EXPECT_NEAR(runtime.Time() - started, cutscene->Duration(), 0.05);
+    EXPECT_EQ(walk.speed, SpeedStandIn::CONFIGURED_SPEED) << "and the walk goes on";
+    EXPECT_FALSE(cutscene->IsPlaying());
+
+    // No one-shot guard: walking in again raises the start again.
+    player.GetTransform().SetPosition({0, 0, -5});
+    runtime.Frame();
+    player.GetTransform().SetPosition({0, 0, 0});
+    runtime.Frame();
+    EXPECT_EQ(walk.starts, 2);
+    EXPECT_TRUE(cutscene->GetGameObject().ActiveSelf());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+}
+
+}  // namespace
+}  // namespace Testing
