@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/async/RoutineScheduler.h"
+#include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/content/ContentSceneSource.h"
@@ -188,6 +189,24 @@ TEST(CameraControllerTest, AControllerDestroyedInTheDeathWaitLeavesTheCameraAndT
         EventBus<PlayerDieEvent>::RaiseRegistrationInfo({});
         EXPECT_EQ(scene.Routines(), scene.baseRoutines);
     }
+}
+
+TEST(CameraControllerTest, TheLevelCameraPrefabFollowsFromBehindAndAboveWithoutShake) {
+    Engine::LogCapture log;
+    Engine::Runtime runtime;
+    Engine::ContentSceneSource content(std::string(TAPEWISE_SOURCE_DIR) + "/content");
+    Engine::GameObject* rig = content.Instantiate("LevelCamera");
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+    auto* camera = rig->GetComponentInChildren<Engine::VirtualCamera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_GT(camera->FollowOffset().y, 0.0f);
+    EXPECT_LT(camera->FollowOffset().z, 0.0f);
+    EXPECT_EQ(camera->AmplitudeGain(), 0.0f);
+    EXPECT_EQ(camera->FrequencyGain(), 0.0f);
+    EXPECT_LT(camera->Priority(), CameraController::MOVE_CAMERA_PRIORITY) << "Init is what makes it live";
+    ASSERT_NE(Engine::Camera::Main(), nullptr);
+    EXPECT_EQ(Engine::Camera::Main()->GetGameObject().Name(), "Main Camera");
 }
 
 }  // namespace
