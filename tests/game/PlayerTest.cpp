@@ -205,5 +205,62 @@ TEST(PlayerAttackTest, AWrapStillOutWhenThePlayerIsCaughtEndsOnItsTargetButNever
     EXPECT_EQ(world.Take(), "412 event PlayerDieEvent\n412 log Player DIE!!!\n");
 }
 
+TEST(PlayerEndTest, OnlyACaughtPlayerAnnouncesItsDeathAndTheDeadIgnoreEverything) {
+    struct Case {
+        const char* events;  // L: GameLoseEvent, P: EnemyPunchEvent, I: an input record
+        const char* state;
+        int dieEvents;
+    };
+    const Case cases[] = {
+        {"LP", "PlayerDieState", 1},
+        {"P", "PlayerDieState", 0},  // a punch while walking: dead, the camera's death reaction does not run
+        {"L", "PlayerCaughtState", 0},
+        {"LLIPPLIP", "PlayerDieState", 1},
+        {"PLPI", "PlayerDieState", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.events);
+        PlayerWorld world("Walk");
+        world.Frames(10);
+        ASSERT_EQ(world.State(), "PlayerMoveToNextPointState");
+        world.Take();
+        for (const char* e = c.events; *e; ++e) {
+            if (*e == 'L') EventBus<GameLoseEvent>::RaiseRegistrationInfo({});
+            if (*e == 'P') EventBus<EnemyPunchEvent>::RaiseRegistrationInfo({});
+            if (*e == 'I') EventBus<PlayerTouchInputDataEvent>::RaiseRegistrationInfo({});
+            if (*e != 'I') {
+                EXPECT_FALSE(world.Object("Player").GetComponent<Engine::NavAgent>()->Enabled()) << "stopped";
+            }
+        }
+        world.Frames(10);
+        EXPECT_EQ(world.State(), c.state);
+        EXPECT_EQ(world.Count("event PlayerDieEvent"), c.dieEvents);
+        EXPECT_EQ(world.Count("log Player DIE!!!"), c.state == std::string("PlayerDieState") ? 1 : 0);
+        EXPECT_EQ(world.Count("Lock input!!!") + world.Count("blocked"), 0) << "caught and dead take input silently";
+    }
+}
+
+TEST(PlayerEndTest, ThePlayerListensFromItsInitUntilItIsDestroyed) {
+    const int before[] = {EventBus<PlayerTouchInputDataEvent>::ListenerCount(), EventBus<StartCadSceneEvent>::ListenerCount(),
+                          EventBus<EndCadSceneEvent>::ListenerCount(), EventBus<GameLoseEvent>::ListenerCount(),
+                          EventBus<EnemyPunchEvent>::ListenerCount()};
+    auto counts = [] {
+        return std::vector<int>{EventBus<PlayerTouchInputDataEvent>::ListenerCount(), EventBus<StartCadSceneEvent>::ListenerCount(),
+                                EventBus<EndCadSceneEvent>::ListenerCount(), EventBus<GameLoseEvent>::ListenerCount(),
+                                EventBus<EnemyPunchEvent>::ListenerCount()};
+    };
+    {
+        PlayerWorld world("Arena");
+        ASSERT_TRUE(world.UntilState("PlayerAttackState", 600));
+        EXPECT_EQ(counts(), (std::vector<int>{before[0] + 1, before[1] + 1, before[2] + 1, before[3] + 1, before[4] + 1}));
+        // Destroyed in the middle of a turn: its routine goes with it.
+        Engine::Destroy(world.Object("Player"));
+        world.Frames(2);
+        EXPECT_EQ(counts(), (std::vector<int>(std::begin(before), std::end(before))));
+        EventBus<GameLoseEvent>::RaiseRegistrationInfo({});
+        world.Frames(2);
+    }
+}
+
 }  // namespace
 }  // namespace Testing
