@@ -52,6 +52,8 @@ Engine::GameObject& Walker(Engine::Runtime& runtime, const char* name, bool isPl
     auto& box = object.AddComponent<Engine::BoxCollider>();
     box.SetSize({0.5f, 1.8f, 0.5f});
     box.SetCenter({0, 0.9f, 0});
+    // Characters carry trigger colliders: trigger meets trigger here.
+    box.SetIsTrigger(true);
     if (isPlayer) object.AddComponent<Gameplay::Level::Character::Player::PlayerController>();
     return object;
 }
