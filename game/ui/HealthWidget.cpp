@@ -19,7 +19,11 @@ void HealthWidget::Init() {
 }
 
 void HealthWidget::SetCounter(int32_t amount) {
-    if (_counter) _counter->SetText("x" + std::to_string(amount));
+    if (!_counter) return;
+    // Appended, not "x" + string: GCC 12 warns falsely (-Wrestrict) about the prepending form at -O3.
+    std::string text = "x";
+    text += std::to_string(amount);
+    _counter->SetText(text);
 }
 
 void HealthWidget::ShowDone() {
