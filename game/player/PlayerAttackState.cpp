@@ -23,8 +23,13 @@ PlayerAttackState::PlayerAttackState(const Services::Data::GameSettings::PlayerS
       _handController(handController),
       _mainCamera(Engine::Camera::Main()) {}
 
+PlayerAttackState::~PlayerAttackState() {
+    // A wrap still out must not come back to a state that is gone.
+    if (_visit) _visit->Cancel();
+}
+
 void PlayerAttackState::OnStart() {
-    ++_visit;
+    _visit.emplace();
     _isAttack = false;
     if (_engine) _engine->Stop();
     std::optional<Player::ActiveEnemyPositions> positions;
@@ -37,7 +42,11 @@ void PlayerAttackState::OnStart() {
 }
 
 void PlayerAttackState::OnStop() {
-    ++_visit;
+    if (_visit) {
+        _visit->Cancel();
+        _visit->Dispose();
+    }
+    _visit.reset();
     if (_cts) {
         _cts->Cancel();
         _cts->Dispose();
@@ -82,16 +91,16 @@ Engine::Routine PlayerAttackState::RotateToNearTarget(Player::ActiveEnemyPositio
 void PlayerAttackState::WrapTargetZone(WrappingItem::IWrap& zone) {
     if (zone.IsWrapping()) return;
     Engine::Ref<Character::Player::HandController> hands = _handController;
-    // A character without hands cannot wrap: the tap is dropped and taps stay accepted.
-    if (!hands) return;
+    // A character without hands cannot wrap: the tap is dropped and taps stay accepted. Taps reach
+    // the state only during a visit, so the visit's source is there.
+    if (!hands || !_visit) return;
     _isAttack = true;
     EventBus<Services::Events::PlayerStartWrap>::RaiseRegistrationInfo(Services::Events::PlayerStartWrap{});
 
     Engine::Ref<WrappingItem::IWrap> target(&zone);
     // The hands go where the end point is now; they do not follow a target that walks on.
     const Engine::Vector3 endPoint = zone.WrappingEndPoint().Position();
-    const Engine::ObjectId owner = _context.RoutineOwner().Id();
-    const uint32_t visit = _visit;
+    Engine::CancellationToken visit = _visit->Token();
     hands->Wrap(
         endPoint,
         [hands, target] {
@@ -102,10 +111,10 @@ void PlayerAttackState::WrapTargetZone(WrappingItem::IWrap& zone) {
             if (target) target->EndWrap();
             EventBus<Services::Events::PlayerStopWrap>::RaiseRegistrationInfo(Services::Events::PlayerStopWrap{});
         },
-        // The states live as long as their controller; the visit number tells whether the visit
-        // that accepted this wrap is still running (a caught or dead player stays where it is).
-        [this, owner, visit] {
-            if (Engine::ObjectTable::IsAlive(owner) && _visit == visit) PlayerWait();
+        // Only while the visit that accepted this wrap runs: a caught or dead player stays where it
+        // is, and a state that is gone is never called.
+        [this, visit] {
+            if (!visit.IsCancellationRequested()) PlayerWait();
         });
 }
 

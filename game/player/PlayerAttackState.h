@@ -10,7 +10,6 @@
 // steps on the target and raises PlayerStopWrap, so the target and the camera stay consistent, but
 // its return no longer asks for the wait state: a caught or dead player never walks or attacks again.
 
-#include <cstdint>
 #include <optional>
 
 #include "engine/async/Cancellation.h"
@@ -41,6 +40,7 @@ public:
     void InputHandler(const Services::Input::InputData& inputData) override;
     void Die() override;
     void Catch() override;
+    ~PlayerAttackState() override;
 
     // Set from an accepted tap until the state is entered again.
     bool IsAttack() const { return _isAttack; }
@@ -79,9 +79,9 @@ private:
     Engine::Ref<Engine::Camera> _mainCamera;
     bool _isAttack = false;
     std::optional<Engine::CancellationSource> _cts;
-    // Counts starts and stops, so a wrap's return can tell whether the visit that started it is
-    // still the current one.
-    uint32_t _visit = 0;
+    // One per visit, cancelled when the visit ends: a wrap's return tests it to know whether the
+    // visit that accepted the wrap is still running.
+    std::optional<Engine::CancellationSource> _visit;
 };
 
 }  // namespace Gameplay::Level::FSM::PlayerState
