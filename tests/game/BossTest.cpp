@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "game/enemies/EnemyBoss.h"
 #include "game/enemies/WrappingZone.h"
+#include "engine/ui/Text.h"
+#include "game/ui/HealthWidget.h"
 #include "tests/game/fixtures/screens/ScreensWorld.h"
 
 namespace Testing {
@@ -95,6 +97,21 @@ TEST(BossTest, WithoutABossTheBarStaysHidden) {
     w.Frames(120);
     EXPECT_FALSE(w.Active("BossFace"));
     EXPECT_FALSE(w.Active("BarFill"));
+}
+
+TEST(BossTest, TheHealthWidgetShowsItsCountWithTheSignAfterTheXOrTheDoneIcon) {
+    ScreensWorld w("Screens");
+    auto& widget = w.Get<Gameplay::Level::UI::Boss::HealthWidget>("Widget");
+    widget.ShowDone();
+    EXPECT_FALSE(w.Active("Count"));
+    EXPECT_TRUE(w.Active("Done"));
+    widget.Init();
+    EXPECT_TRUE(w.Active("Count"));
+    EXPECT_FALSE(w.Active("Done"));
+    for (const auto& [amount, text] : std::vector<std::pair<int, const char*>>{{3, "x3"}, {0, "x0"}, {-2, "x-2"}}) {
+        widget.SetCounter(amount);
+        EXPECT_EQ(w.Get<Engine::Text>("Count").GetText(), text);
+    }
 }
 
 }  // namespace
