@@ -63,6 +63,8 @@ public:
     ~SceneManager();
 
     void SetSource(ISceneSource* source) { _source = source; }
+    // Where scenes are built from (the content loader, for prefab instances at run time), or nullptr.
+    ISceneSource* Source() const { return _source; }
     void SetBuildList(std::vector<std::string> names) { _buildList = std::move(names); }
     const std::vector<std::string>& BuildList() const { return _buildList; }
     // Build index of a scene name, or -1.
