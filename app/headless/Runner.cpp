@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/core/GameObject.h"
@@ -78,12 +79,18 @@ Engine::GameObject* FindObject(Engine::Runtime& runtime, const std::string& name
     return found;
 }
 
-// For touch-script lines aimed at objects: the pixel where the centre of the object's collider (or,
-// without one, its position) shows through the main camera.
+// For touch-script lines aimed at objects: the centre of a UI element's screen rectangle, or the
+// pixel where the centre of the object's collider (or, without one, its position) shows through
+// the main camera.
 bool ResolveTouchTarget(Engine::Runtime& runtime, const std::string& name, Engine::Vector2& pixel) {
     Engine::GameObject* object = FindObject(runtime, name);
+    if (!object) return false;
+    if (auto* rect = object->GetComponent<Engine::RectTransform>()) {
+        pixel = rect->GetScreenRect().Center();
+        return true;
+    }
     Engine::Camera* camera = Engine::Camera::Main();
-    if (!object || !camera) return false;
+    if (!camera) return false;
     Engine::Vector3 centre = object->GetTransform().Position();
     if (auto* collider = object->GetComponent<Engine::Collider>()) {
         const auto bounds = collider->Bounds();

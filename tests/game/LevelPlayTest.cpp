@@ -1,0 +1,99 @@
+// The game's first level played whole from the boot scene, headless, through the real touch input:
+// a quick player taps the enemies' zones and wins, collects the reward and continues; a player who
+// never taps is caught, punched once per enemy and restarts.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/headless/Runner.h"
+
+namespace Testing {
+namespace {
+
+struct LevelPlayTest : ::testing::Test {
+    std::string prefs = ::testing::TempDir() + "level-play-prefs.txt";
+    std::string touches = ::testing::TempDir() + "level-play-touches.txt";
+    void SetUp() override {
+        std::remove(prefs.c_str());
+        std::remove((prefs + ".bak").c_str());
+    }
+    std::string Play(const std::string& script, int frames) {
+        std::ofstream(touches) << script;
+        App::RunnerOptions options;
+        options.contentDir = std::string(TAPEWISE_SOURCE_DIR) + "/content";
+        options.frames = uint64_t(frames);
+        options.prefsFile = prefs;
+        options.touchScript = touches;
+        options.events = true;
+        std::ostringstream out;
+        EXPECT_EQ(App::RunHeadless(options, out), 0);
+        return out.str();
+    }
+};
+
+// The lines that name one of the fragments (touch samples and refused input left out).
+std::string Lines(const std::string& log, std::initializer_list<const char*> fragments) {
+    std::istringstream in(log);
+    std::string line, out;
+    while (std::getline(in, line))
+        for (const char* f : fragments)
+            if (line.find(f) != std::string::npos) {
+                out += line.substr(line.find(' ') + 1) + "\n";  // without the frame number
+                break;
+            }
+    return out;
+}
+
+int Count(const std::string& log, const std::string& fragment) {
+    int n = 0;
+    for (size_t at = log.find(fragment); at != std::string::npos; at = log.find(fragment, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(LevelPlayTest, AQuickPlayerWrapsBothEnemiesWinsCollectsTheRewardAndContinues) {
+    // From the stop in the area on, a tap every 20 frames on the next of the enemies' zones; taps
+    // while the hands are out, or on finished zones, do nothing.
+    const char* const zones[] = {"EnemyArea1/Enemy1/hips/spine/HandsZone", "EnemyArea1/Enemy1/hips/LegsZone",
+                                 "EnemyArea1/Enemy2/hips/spine/HandsZone", "EnemyArea1/Enemy2/hips/LegsZone"};
+    std::string script;
+    for (int frame = 560, i = 0; frame < 1700; frame += 20, ++i)
+        script += std::to_string(frame) + " began @" + zones[i % 4] + "\n" + std::to_string(frame + 1) + " ended @" +
+                  zones[i % 4] + "\n";
+    script += "2700 began @GameScreens/WinScreen/ContinueButton\n2701 ended @GameScreens/WinScreen/ContinueButton\n";
+    const std::string log = Play(script, 2720);
+
+    EXPECT_EQ(Count(log, "event PlayerStartWrap"), 4) << "one tape on each of the four open zones";
+    EXPECT_EQ(Count(log, "event PlayerStopWrap"), 4);
+    EXPECT_EQ(Count(log, "event EnemyReachedPlayerEvent"), 0);
+    EXPECT_EQ(Lines(log, {"Load scene", "SetContainer", "GameCompletedEvent", "SaveMoneyEvent", "GameLoseEvent",
+                          "PressContinueEvent", "Start load"}),
+              "log Load scene Level01 completed!!!\n"
+              "log SetContainer EnemyArea1\n"
+              "event GameCompletedEvent\n"
+              "event SaveMoneyEvent CurrentSum=0 StartSum=100\n"
+              "event PressContinueEvent\n"
+              "log Start load next scene...\n"
+              "log Load scene Level01 completed!!!\n")
+        << log;
+    EXPECT_EQ(log.find(" error "), std::string::npos) << log;
+}
+
+TEST_F(LevelPlayTest, APlayerWhoNeverTapsIsCaughtDiesOnceAndRestarts) {
+    const std::string log =
+        Play("1420 began @GameScreens/LoseScreen/RestartButton\n1421 ended @GameScreens/LoseScreen/RestartButton\n", 1430);
+    EXPECT_EQ(Count(log, "event GameLoseEvent"), 1) << "a level ends once, whichever enemy arrives";
+    EXPECT_EQ(Count(log, "event PlayerDieEvent"), 1) << "the second enemy's punch finds the player dead";
+    EXPECT_EQ(Count(log, "log Player DIE!!!"), 1);
+    EXPECT_EQ(Count(log, "event GameCompletedEvent"), 0);
+    EXPECT_EQ(Lines(log, {"PressRestartEvent", "Start load", "Load scene"}),
+              "log Load scene Level01 completed!!!\n"
+              "event PressRestartEvent\n"
+              "log Start load next scene...\n"
+              "log Load scene Level01 completed!!!\n");
+}
+
+}  // namespace
+}  // namespace Testing
