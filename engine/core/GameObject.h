@@ -90,6 +90,7 @@ private:
     bool _activeInHierarchy = false;  // set when the object joins a running scene
     bool _destroyQueued = false;
     bool _dontDestroyOnLoad = false;
+    int _sceneIndex = -1;  // slot in the scene's ownership list
     Scene* _scene;
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;

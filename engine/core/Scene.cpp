@@ -18,6 +18,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
            "CreateGameObject: the parent must belong to the same scene");
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& created = *object;
+    created._sceneIndex = int(_objects.size());
     _objects.push_back(std::move(object));
     if (parent) created._transform.AttachTo(parent);
     else _roots.push_back(&created);
@@ -42,10 +43,17 @@ int Scene::RootIndexOf(const GameObject& object) const {
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
-    auto it = std::find_if(_objects.begin(), _objects.end(), [&](const auto& o) { return o.get() == &object; });
-    assert(it != _objects.end());
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    _objects.erase(it);
+    // Swap with the last and pop: unloading a scene of many objects stays linear. The ownership
+    // list's order means nothing (hierarchy order lives in the root list and the children).
+    const size_t index = size_t(object._sceneIndex);
+    assert(index < _objects.size() && _objects[index].get() == &object && "Release: the object is not in this scene");
+    std::unique_ptr<GameObject> owned = std::move(_objects[index]);
+    if (index + 1 != _objects.size()) {
+        _objects[index] = std::move(_objects.back());
+        _objects[index]->_sceneIndex = int(index);
+    }
+    _objects.pop_back();
+    object._sceneIndex = -1;
     return owned;
 }
 
@@ -54,7 +62,9 @@ void Scene::MoveRootTo(GameObject& root, Scene& target) {
     _roots.erase(std::remove(_roots.begin(), _roots.end(), &root), _roots.end());
     target._roots.push_back(&root);
     auto move = [&](GameObject& object) {
-        target._objects.push_back(Release(object));
+        std::unique_ptr<GameObject> owned = Release(object);
+        object._sceneIndex = int(target._objects.size());
+        target._objects.push_back(std::move(owned));
         object._scene = &target;
     };
     Detail::VisitHierarchy(root, move);
