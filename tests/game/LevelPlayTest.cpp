@@ -20,7 +20,7 @@ struct LevelPlayTest : ::testing::Test {
         std::remove(prefs.c_str());
         std::remove((prefs + ".bak").c_str());
     }
-    std::string Play(const std::string& script, int frames) {
+    std::string Play(const std::string& script, int frames, bool trace = false) {
         std::ofstream(touches) << script;
         App::RunnerOptions options;
         options.contentDir = std::string(TAPEWISE_SOURCE_DIR) + "/content";
@@ -28,6 +28,7 @@ struct LevelPlayTest : ::testing::Test {
         options.prefsFile = prefs;
         options.touchScript = touches;
         options.events = true;
+        options.trace = trace;
         std::ostringstream out;
         EXPECT_EQ(App::RunHeadless(options, out), 0);
         return out.str();
@@ -62,16 +63,18 @@ TEST_F(LevelPlayTest, AQuickPlayerWrapsBothEnemiesWinsCollectsTheRewardAndContin
     for (int frame = 560, i = 0; frame < 1700; frame += 20, ++i)
         script += std::to_string(frame) + " began @" + zones[i % 4] + "\n" + std::to_string(frame + 1) + " ended @" +
                   zones[i % 4] + "\n";
-    script += "2700 began @GameScreens/WinScreen/ContinueButton\n2701 ended @GameScreens/WinScreen/ContinueButton\n";
-    const std::string log = Play(script, 2720);
+    script += "2800 began @GameScreens/WinScreen/ContinueButton\n2801 ended @GameScreens/WinScreen/ContinueButton\n";
+    const std::string log = Play(script, 2820, true);
 
     EXPECT_EQ(Count(log, "event PlayerStartWrap"), 4) << "one tape on each of the four open zones";
     EXPECT_EQ(Count(log, "event PlayerStopWrap"), 4);
     EXPECT_EQ(Count(log, "event EnemyReachedPlayerEvent"), 0);
-    EXPECT_EQ(Lines(log, {"Load scene", "SetContainer", "GameCompletedEvent", "SaveMoneyEvent", "GameLoseEvent",
-                          "PressContinueEvent", "Start load"}),
+    EXPECT_EQ(Lines(log, {"Load scene", "SetContainer", "CadSceneEvent", "GameCompletedEvent", "SaveMoneyEvent",
+                          "GameLoseEvent", "PressContinueEvent", "Start load"}),
               "log Load scene Level01 completed!!!\n"
               "log SetContainer EnemyArea1\n"
+              "event StartCadSceneEvent\n"  // the cut scene on the way holds the walk, then lets it go
+              "event EndCadSceneEvent\n"
               "event GameCompletedEvent\n"
               "event SaveMoneyEvent CurrentSum=0 StartSum=100\n"
               "event PressContinueEvent\n"
@@ -79,6 +82,11 @@ TEST_F(LevelPlayTest, AQuickPlayerWrapsBothEnemiesWinsCollectsTheRewardAndContin
               "log Load scene Level01 completed!!!\n")
         << log;
     EXPECT_EQ(log.find(" error "), std::string::npos) << log;
+    // The win screen opens with the continue button hidden, the counter shows the start sum, and
+    // the button comes back once the coins are counted (a zero reward: the first coin completes it).
+    EXPECT_EQ(Count(log, " trace activated GameScreens/WinScreen/ContinueButton\n"), 2);
+    EXPECT_EQ(Count(log, " trace deactivated GameScreens/WinScreen/ContinueButton\n"), 1);
+    EXPECT_GE(Count(log, " trace text GameScreens/WinScreen/MoneyView/MoneyCounter/MoneyText \"100\"\n"), 1);
 }
 
 TEST_F(LevelPlayTest, APlayerWhoNeverTapsIsCaughtDiesOnceAndRestarts) {
