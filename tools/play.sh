@@ -15,4 +15,7 @@ if ! ninja -C build/release -t targets all | grep -q "^$TARGET:"; then
   exit 1
 fi
 cmake --build --preset release -j "$(nproc)" --target "$TARGET"
-exec "$BINARY" --content content "$@"
+# Progress is kept in the per-user data folder, as the game keeps it.
+DATA="${XDG_DATA_HOME:-}"
+case "$DATA" in /*) ;; *) DATA="$HOME/.local/share" ;; esac
+exec "$BINARY" --content content --prefs "$DATA/tapewise/prefs.txt" "$@"
