@@ -18,15 +18,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string(text) + "'" at -O3.
-std::string Quote(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '\'';
-    quoted += text;
-    quoted += '\'';
-    return quoted;
-}
 
 std::string Number(double value) {
     char text[32];
@@ -490,6 +481,16 @@ void Finish(AnimatorController& controller) {
 }
 
 }  // namespace
+
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string(text) + "'" at -O3.
+std::string Quote(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
+}
 
 std::string ControllerLibrary::PathOf(std::string_view name) const {
     return _folder + "/animators/" + std::string(name) + ".json";

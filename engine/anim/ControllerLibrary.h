@@ -34,6 +34,9 @@
 
 namespace Engine {
 
+// text in single quotes, for the animator's messages ("unknown parameter 'Speed'").
+std::string Quote(std::string_view text);
+
 class ControllerLibrary {
 public:
     // folder: the content folder ("content"); controllers are read from its animators/ folder.

@@ -111,24 +111,27 @@ void TweenSystem::Apply(TweenSlot& tween, float eased) {
     }
 }
 
+bool TweenSystem::Advance(TweenSlot& tween, double elapsed, double duration) {
+    if (tween.state == State::Waiting) {
+        Capture(tween);
+        tween.state = State::Running;
+    }
+    if (elapsed < duration) {
+        Apply(tween, Evaluate(tween.ease, float(elapsed / duration)));
+        return false;
+    }
+    Apply(tween, 1.0f);
+    // Dead before the callback: it may look at the handle, and its slot stays until the sweep.
+    tween.state = State::Dead;
+    return true;
+}
+
 void TweenSystem::StepTween(TweenSlot& tween, double now) {
     if (!ObjectTable::IsAlive(tween.targetId)) {
         tween.state = State::Dead;
         return;
     }
-    if (tween.state == State::Waiting) {
-        Capture(tween);
-        tween.state = State::Running;
-    }
-    const double elapsed = now - tween.startTime;
-    if (elapsed < tween.duration) {
-        Apply(tween, Evaluate(tween.ease, float(elapsed / tween.duration)));
-        return;
-    }
-    Apply(tween, 1.0f);
-    // Dead before the callback: it may look at the handle, and its slot stays until the sweep.
-    tween.state = State::Dead;
-    tween.onComplete();
+    if (Advance(tween, now - tween.startTime, tween.duration)) tween.onComplete();
 }
 
 bool TweenSystem::SequenceTargetsAlive(const SequenceSlot& sequence) {
@@ -161,17 +164,7 @@ void TweenSystem::StepSequence(SequenceSlot& sequence, double now) {
                     ++sequence.next;
                     continue;
                 }
-                if (tween.state == State::Waiting) {
-                    Capture(tween);
-                    tween.state = State::Running;
-                }
-                const double local = elapsed - item.start;
-                if (local < item.duration) {
-                    Apply(tween, Evaluate(tween.ease, float(local / item.duration)));
-                    return;
-                }
-                Apply(tween, 1.0f);
-                tween.state = State::Dead;
+                if (!Advance(tween, elapsed - item.start, item.duration)) return;
                 ++sequence.next;
                 tween.onComplete();
                 break;

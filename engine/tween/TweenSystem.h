@@ -117,6 +117,9 @@ private:
     static void Capture(TweenSlot& tween);
     // Writes the value at eased progress (1: exactly the end value).
     static void Apply(TweenSlot& tween, float eased);
+    // Moves a tween to elapsed seconds of its duration (capturing its start value on its first
+    // step); true when it has ended, which leaves it dead with its completion callback still to call.
+    static bool Advance(TweenSlot& tween, double elapsed, double duration);
     bool SequenceTargetsAlive(const SequenceSlot& sequence);
     void ReleaseTween(uint32_t index);
     void ReleaseSequence(uint32_t index);
