@@ -10,7 +10,12 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libstb-dev                # header-only third-party code
   libgtest-dev googletest libbenchmark-dev                # tests (googletest: sources for wasm)
   libboost-dev                                            # benchmarks: boost.signals2 beside the event bus
-  emscripten nodejs                                       # web build, wasm tests under Node
+  emscripten nodejs                                       # web build, wasm tests under Node (npm comes with nodejs)
+  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri      # desktop window, OpenGL ES 3 (Mesa)
+  xvfb xauth                                              # virtual display for window tests
+  fonts-dejavu-core                                       # the UI font, baked into an atlas at build time
+  chromium                                                # browser tests of the web build
+  clang-14 libclang-rt-14-dev llvm-14                     # fuzz targets (libFuzzer)
 )
 
 installed() {
