@@ -6,14 +6,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorSystem.h"
-#include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
-#include "engine/camera/TimelineLibrary.h"
-#include "engine/content/ContentSceneSource.h"
-#include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +18,8 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PreferencesFile.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "app/common/GameHost.h"
+#include "app/common/SceneQuery.h"
 #include "game/events/EventTrace.h"
 
 namespace App {
@@ -52,13 +49,6 @@ private:
     bool _seen = false;
 };
 
-std::string PathOf(const Engine::GameObject& object) {
-    std::string path = object.Name();
-    for (const Engine::Transform* t = object.GetTransform().Parent(); t; t = t->Parent())
-        path = t->GetGameObject().Name() + "/" + path;
-    return path;
-}
-
 std::string Format(const char* pattern, double a, double b = 0, double c = 0) {
     char text[128];
     std::snprintf(text, sizeof text, pattern, a, b, c);
@@ -66,41 +56,6 @@ std::string Format(const char* pattern, double a, double b = 0, double c = 0) {
 }
 
 std::string Vec(const Engine::Vector3& v) { return Format("(%.3f, %.3f, %.3f)", v.x, v.y, v.z); }
-
-// The first object, in the active scene then the persistent one, whose name or path is name.
-Engine::GameObject* FindObject(Engine::Runtime& runtime, const std::string& name) {
-    Engine::GameObject* found = nullptr;
-    for (Engine::Scene* scene : {&runtime.Scenes().ActiveScene(), &runtime.Scenes().PersistentScene()}) {
-        scene->ForEachObject([&](Engine::GameObject& object) {
-            if (!found && object.ActiveInHierarchy() && (object.Name() == name || PathOf(object) == name)) found = &object;
-        });
-        if (found) break;
-    }
-    return found;
-}
-
-// For touch-script lines aimed at objects: the centre of a UI element's screen rectangle, or the
-// pixel where the centre of the object's collider (or, without one, its position) shows through
-// the main camera.
-bool ResolveTouchTarget(Engine::Runtime& runtime, const std::string& name, Engine::Vector2& pixel) {
-    Engine::GameObject* object = FindObject(runtime, name);
-    if (!object) return false;
-    if (auto* rect = object->GetComponent<Engine::RectTransform>()) {
-        pixel = rect->GetScreenRect().Center();
-        return true;
-    }
-    Engine::Camera* camera = Engine::Camera::Main();
-    if (!camera) return false;
-    Engine::Vector3 centre = object->GetTransform().Position();
-    if (auto* collider = object->GetComponent<Engine::Collider>()) {
-        const auto bounds = collider->Bounds();
-        centre = (bounds.min + bounds.max) * 0.5f;
-    }
-    const Engine::Vector3 screen = camera->WorldToScreenPoint(centre);
-    if (screen.z <= 0) return false;  // behind the camera
-    pixel = {screen.x, screen.y};
-    return true;
-}
 
 // Everything --trace prints beside the log: objects coming and going, animator calls, the live
 // camera, UI values, and the watched objects' positions.
@@ -211,24 +166,34 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
     std::unique_ptr<Engine::IPreferencesBackend> prefsBackend;
     if (options.prefsFile.empty()) prefsBackend = std::make_unique<Engine::MemoryPreferencesBackend>();
     else prefsBackend = std::make_unique<Engine::PreferencesFile>(fileSystem, options.prefsFile);
-    Engine::Preferences prefs(*prefsBackend);
 
-    Engine::RuntimeSettings settings;
+    GameHostSettings settings;
+    settings.contentDir = options.contentDir;
+    settings.scene = options.scene;
     settings.fixedDeltaTime = options.deltaTime;
     settings.seed = options.seed;
-    Engine::Runtime runtime(settings);
+    settings.loadFrames = options.loadFrames;
+    GameHost host(settings, *prefsBackend);
+    Engine::Runtime& runtime = host.GetRuntime();
     log.SetRuntime(&runtime);
     RunnerTrace trace(runtime, out, options.watch);
+    // The trace dies before the runtime: take it off on every way out, so unloading scenes calls
+    // no observer that is gone.
+    struct ObserversOff {
+        Engine::Runtime& runtime;
+        ~ObserversOff() {
+            runtime.SetObserver(nullptr);
+            runtime.GetSystem<Engine::AnimatorSystem>().SetObserver(nullptr);
+            runtime.GetSystem<Engine::CameraBrain>().SetObserver(nullptr);
+            runtime.GetSystem<Engine::UiSystem>().SetObserver(nullptr);
+        }
+    } observersOff{runtime};
     if (options.trace) {
         runtime.SetObserver(&trace);
         runtime.GetSystem<Engine::AnimatorSystem>().SetObserver(&trace);
         runtime.GetSystem<Engine::CameraBrain>().SetObserver(&trace);
         runtime.GetSystem<Engine::UiSystem>().SetObserver(&trace);
     }
-    // Controllers and timelines come from the same content folder as the scenes.
-    runtime.GetSystem<Engine::AnimatorSystem>().Controllers().SetFolder(options.contentDir);
-    runtime.GetSystem<Engine::TimelineLibrary>().SetContentFolder(options.contentDir);
-    runtime.SetPreferences(&prefs);
     RunnerEvents events{&runtime, &out};
     if (options.events) Services::Events::EventTrace::SetSink(&RunnerEvents::Print, &events);
     // The sink points at this frame's locals: take it off on every way out.
@@ -236,17 +201,8 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
         ~EventsOff() { Services::Events::EventTrace::SetSink(nullptr, nullptr); }
     } eventsOff;
 
-    Engine::ContentSceneSource content(options.contentDir);
-    if (!content.Attach(runtime.Scenes())) return 2;
-    runtime.Scenes().SetAsyncLoadFrames(options.loadFrames);
-    const auto& buildList = runtime.Scenes().BuildList();
-    const std::string first = !options.scene.empty() ? options.scene : (buildList.empty() ? "" : buildList.front());
-    if (first.empty()) {
-        Engine::Log::Error(options.contentDir + "/build.json: the build list is empty; there is no boot scene to start");
-        return 2;
-    }
-    runtime.Scenes().LoadScene(first);
-    if (!runtime.Scenes().IsLoadPending()) return 2;  // unknown scene: the scene manager said why
+    if (!host.Start()) return 2;
+    const std::string& first = host.FirstScene();
 
     Engine::HeadlessPlatform platform(runtime, std::move(script));
     platform.SetTargetResolver([&runtime](const std::string& name, Engine::Vector2& pixel) {
@@ -261,10 +217,6 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
         if (runtime.QuitRequested()) break;
     }
     runtime.Quit();
-    runtime.SetObserver(nullptr);
-    runtime.GetSystem<Engine::AnimatorSystem>().SetObserver(nullptr);
-    runtime.GetSystem<Engine::CameraBrain>().SetObserver(nullptr);
-    runtime.GetSystem<Engine::UiSystem>().SetObserver(nullptr);
     const bool hasStopCondition = !options.untilLog.empty() || !options.untilScene.empty();
     return !hasStopCondition || met ? 0 : 1;
 }
