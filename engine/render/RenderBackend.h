@@ -9,7 +9,7 @@ class Runtime;
 
 // What the last rendered frame cost.
 struct RenderStats {
-    int drawCalls = 0;            // 3D and UI draw calls issued (the null back end: those it would issue)
+    int drawCalls = 0;            // draw calls issued: the sky, the meshes, the UI (null back end: those it would issue)
     int instances = 0;            // mesh instances and particles drawn
     int triangles = 0;            // triangles submitted, 3D and UI
     float cpuMilliseconds = 0;    // the back end's own CPU time for the frame, draw list included

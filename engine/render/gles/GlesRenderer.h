@@ -15,7 +15,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/RenderBackend.h"
+#if TAPEWISE_HAVE_UI_PASS
 #include "engine/render/gles/UiPass.h"
+#endif
 
 namespace Engine {
 
@@ -74,7 +76,9 @@ private:
     void DrawBatches(int materialPass);
 
     Runtime& _runtime;
+#if TAPEWISE_HAVE_UI_PASS
     UiPass _ui;
+#endif
     SceneLook _look;
     RenderStats _stats;
     bool _instancing = true;
