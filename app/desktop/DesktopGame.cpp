@@ -1,0 +1,244 @@
+#include "app/desktop/DesktopGame.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/common/GameHost.h"
+#include "app/common/SceneQuery.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/ImageFile.h"
+#include "engine/platform/PreferencesFile.h"
+#include "engine/platform/headless/TouchScript.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gles/GlesRenderer.h"
+#ifdef TAPEWISE_HAS_BOT
+#include "app/bot/AutoPlayer.h"
+#endif
+
+namespace App {
+
+namespace {
+
+// Every log entry as a line, prefixed with the frame it was written in.
+class DesktopLog final : public Engine::ILogSink {
+public:
+    explicit DesktopLog(std::ostream& out) : _out(out) { Engine::Log::AddSink(this); }
+    ~DesktopLog() override { Engine::Log::RemoveSink(this); }
+    // Entries before the runtime exists (the preferences file is read first) carry frame 0.
+    void SetRuntime(const Engine::Runtime* runtime) { _runtime = runtime; }
+
+    void Write(Engine::LogLevel level, std::string_view text) override {
+        // Flushed per line: a person watching the terminal sees the game as it happens.
+        _out << (_runtime ? _runtime->FrameCount() : 0) << ' ' << Engine::LogLevelName(level) << ' ' << text << std::endl;
+    }
+
+private:
+    std::ostream& _out;
+    const Engine::Runtime* _runtime = nullptr;
+};
+
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return !in.bad();
+}
+
+// The SDL touch device scripted fingers other than 0 claim to come from.
+constexpr SDL_TouchID SCRIPT_TOUCH_DEVICE = 1;
+
+// Pushes a touch script's events onto SDL's queue at their frames, as the window would get them:
+// finger 0 as the left mouse button, other fingers as SDL finger events.
+class ScriptedPointer {
+public:
+    ScriptedPointer(Engine::Runtime& runtime, Engine::SdlPlatform& platform, Engine::TouchScript script)
+        : _runtime(runtime), _platform(platform), _script(std::move(script)) {}
+
+    void BeforeFrame(uint64_t frame) {
+        while (_next < _script.events.size() && _script.events[_next].frame <= frame) {
+            const Engine::ScriptedTouch& t = _script.events[_next++];
+            Engine::Vector2 pixel = t.position;
+            if (!t.target.empty() && !ResolveTouchTarget(_runtime, t.target, pixel)) {
+                Engine::Log::Error("touch script: frame " + std::to_string(frame) + ": cannot touch '" + t.target +
+                                   "': no such object in view of the main camera");
+                continue;
+            }
+            Push(t, pixel);
+        }
+    }
+
+private:
+    void Push(const Engine::ScriptedTouch& t, Engine::Vector2 pixel) {
+        SDL_Event e{};
+        if (t.event == Engine::FingerEvent::Cancel) {
+            e.type = _platform.CancelEventType();
+            e.user.code = t.fingerId;
+            SDL_PushEvent(&e);
+            return;
+        }
+        if (t.fingerId == 0) {
+            const Engine::Vector2 point = _platform.Touch().PointOfPixel(pixel);
+            const int x = int(point.x + 0.5f), y = int(point.y + 0.5f);
+            if (t.event == Engine::FingerEvent::Move) {
+                e.type = SDL_MOUSEMOTION;
+                e.motion.which = 0;
+                e.motion.state = SDL_BUTTON_LMASK;
+                e.motion.x = x;
+                e.motion.y = y;
+            } else {
+                e.type = t.event == Engine::FingerEvent::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                e.button.which = 0;
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.state = t.event == Engine::FingerEvent::Down ? SDL_PRESSED : SDL_RELEASED;
+                e.button.clicks = 1;
+                e.button.x = x;
+                e.button.y = y;
+            }
+        } else {
+            const Engine::Vector2 size = _runtime.GetSystem<Engine::InputSystem>().ScreenSize();
+            e.type = t.event == Engine::FingerEvent::Down ? SDL_FINGERDOWN
+                     : t.event == Engine::FingerEvent::Move ? SDL_FINGERMOTION
+                                                            : SDL_FINGERUP;
+            e.tfinger.touchId = SCRIPT_TOUCH_DEVICE;
+            e.tfinger.fingerId = t.fingerId;
+            e.tfinger.x = pixel.x / size.x;
+            e.tfinger.y = 1.0f - pixel.y / size.y;
+            e.tfinger.pressure = 1;
+        }
+        SDL_PushEvent(&e);
+    }
+
+    Engine::Runtime& _runtime;
+    Engine::SdlPlatform& _platform;
+    Engine::TouchScript _script;
+    size_t _next = 0;
+};
+
+}  // namespace
+
+int RunDesktop(const DesktopOptions& options, std::ostream& out, const DesktopHooks& hooks) {
+    Engine::TouchScript script;
+    if (!options.touchScript.empty()) {
+        std::string text, error;
+        if (!ReadFile(options.touchScript, text)) {
+            out << "0 error cannot read touch script " << options.touchScript << std::endl;
+            return 2;
+        }
+        if (!Engine::ParseTouchScript(text, options.touchScript, script, error)) {
+            out << "0 error " << error << std::endl;
+            return 2;
+        }
+    }
+#ifndef TAPEWISE_HAS_BOT
+    if (options.autoplay) {
+        out << "0 error --autoplay: this build has no bot" << std::endl;
+        return 2;
+    }
+#endif
+
+    DesktopLog log(out);
+    // The store outlives the runtime: components may still use it while their scenes unload.
+    Engine::PosixFileSystem fileSystem;
+    std::unique_ptr<Engine::IPreferencesBackend> prefsBackend;
+    const std::string prefsPath = options.prefsFile.empty() ? Engine::DefaultPreferencesPath() : options.prefsFile;
+    if (prefsPath.empty()) {
+        Engine::Log::Warning("no user data folder (HOME is not set): progress is kept in memory only");
+        prefsBackend = std::make_unique<Engine::MemoryPreferencesBackend>();
+    } else {
+        prefsBackend = std::make_unique<Engine::PreferencesFile>(fileSystem, prefsPath);
+    }
+
+    GameHostSettings settings;
+    settings.contentDir = options.contentDir;
+    settings.scene = options.scene;
+    settings.seed = options.seed;
+    GameHost host(settings, *prefsBackend);
+    Engine::Runtime& runtime = host.GetRuntime();
+    log.SetRuntime(&runtime);
+    if (!host.Start()) return 2;
+
+    Engine::SdlWindowSettings windowSettings;
+    windowSettings.width = options.width;
+    windowSettings.height = options.height;
+    windowSettings.fullscreen = options.fullscreen;
+    windowSettings.hidden = hooks.hiddenWindow;
+    Engine::SdlWindow window;
+    std::string error;
+    if (!window.Open(windowSettings, error)) {
+        Engine::Log::Error(error);
+        return 1;
+    }
+    Engine::GlesRenderer renderer(runtime);
+    if (!renderer.Initialize(error)) {
+        Engine::Log::Error("renderer: " + error);
+        return 1;
+    }
+    Engine::RenderSystem& render = runtime.GetSystem<Engine::RenderSystem>();
+    render.SetBackend(&renderer);
+    // Taken off on every way out: scenes unload after this function, with no context to draw in.
+    struct RendererOff {
+        Engine::RenderSystem& render;
+        Engine::GlesRenderer& renderer;
+        ~RendererOff() {
+            render.SetBackend(nullptr);
+            renderer.Shutdown();
+        }
+    } rendererOff{render, renderer};
+
+    Engine::SdlPlatform platform(runtime, window);
+    platform.SetFixedStep(options.fixedStep);
+    ScriptedPointer pointer(runtime, platform, std::move(script));
+#ifdef TAPEWISE_HAS_BOT
+    std::unique_ptr<AutoPlayer> bot;
+    if (options.autoplay) bot = std::make_unique<AutoPlayer>(runtime);
+#endif
+    platform.SetBeforeFrame([&](uint64_t frame) {
+        pointer.BeforeFrame(frame);
+#ifdef TAPEWISE_HAS_BOT
+        if (bot) bot->BeforeFrame();
+#endif
+    });
+
+    int status = 0;
+    platform.SetAfterRender([&](uint64_t frame) {
+        if (hooks.afterRender) hooks.afterRender(runtime, frame);
+        if (options.screenshot.empty() || frame != options.frames) return;
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        std::string writeError;
+        if (!window.ReadPixels(rgba, width, height)) {
+            Engine::Log::Error("screenshot: cannot read the frame from the window");
+            status = 1;
+        } else if (!Engine::WritePng(options.screenshot, width, height, rgba.data(), writeError)) {
+            Engine::Log::Error("screenshot: " + writeError);
+            status = 1;
+        } else {
+            Engine::Log::Message("screenshot " + options.screenshot + " " + std::to_string(width) + "x" +
+                                 std::to_string(height));
+        }
+    });
+
+    const std::string& first = host.FirstScene();
+    while (!platform.CloseRequested() && !runtime.QuitRequested()) {
+        if (!platform.Step()) continue;
+        if (runtime.FrameCount() == 1 && runtime.Scenes().ActiveScene().Name() != first) {
+            status = 2;  // the start scene did not load; the scene manager said why
+            break;
+        }
+        if (options.frames != 0 && runtime.FrameCount() >= options.frames) break;
+    }
+    runtime.Quit();
+    return status;
+}
+
+}  // namespace App

@@ -1,0 +1,101 @@
+#include "app/desktop/DesktopOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace App {
+
+const char* DesktopUsage() {
+    return "usage: tapewise [options]\n"
+           "Plays the game in a window. The log goes to standard output as '<frame> <level> <text>' lines.\n"
+           "  --content DIR       content folder (default: content)\n"
+           "  --scene NAME        start in this scene (default: the boot scene, which opens the\n"
+           "                      remembered level)\n"
+           "  --prefs FILE        preferences file (default: prefs.txt in $XDG_DATA_HOME/tapewise, else\n"
+           "                      ~/.local/share/tapewise)\n"
+           "  --fullscreen        fill the screen\n"
+           "  --windowed          a window (the default; the last of the two wins)\n"
+           "  --width N           window width in points (default: 9:16 fitted to the screen)\n"
+           "  --height N          window height in points\n"
+           "  --frames N          run N frames, then exit\n"
+           "  --screenshot FILE   with --frames, save the last frame as a PNG\n"
+           "  --touches FILE      touch script ('<frame> <phase> <x> <y> [finger]' or\n"
+           "                      '<frame> <phase> @<object> [finger]'), sent as mouse (finger 0) and\n"
+           "                      finger events through the window's event queue\n"
+           "  --seed N            random seed (default: 1)\n"
+           "  --fixed-step        fixed 1/60 s time step without waiting: the same frames every run\n"
+           "  --autoplay          the bot plays\n"
+           "  --help              print this text\n"
+           "Keys: Escape quits. Exit status: 0; 1 when the window or the screenshot fails; 2 for a bad\n"
+           "command line, touch script or content folder.\n";
+}
+
+namespace {
+
+bool ToUnsigned(const std::string& text, uint64_t& value) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtoull(text.c_str(), &end, 10);
+    return errno == 0 && *end == '\0';
+}
+
+}  // namespace
+
+bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options, std::string& error) {
+    bool sizeGiven[2] = {false, false};
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = flag + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto number = [&](uint64_t& out, uint64_t min, uint64_t max) {
+            std::string text;
+            if (!value(text)) return false;
+            if (!ToUnsigned(text, out) || out < min || out > max) {
+                error = flag + ": '" + text + "' is not a whole number from " + std::to_string(min) + " to " +
+                        std::to_string(max);
+                return false;
+            }
+            return true;
+        };
+        uint64_t n = 0;
+        if (flag == "--help" || flag == "-h") options.help = true;
+        else if (flag == "--fullscreen") options.fullscreen = true;
+        else if (flag == "--windowed") options.fullscreen = false;
+        else if (flag == "--fixed-step") options.fixedStep = true;
+        else if (flag == "--autoplay") options.autoplay = true;
+        else if (flag == "--content") { if (!value(options.contentDir)) return false; }
+        else if (flag == "--scene") { if (!value(options.scene)) return false; }
+        else if (flag == "--prefs") { if (!value(options.prefsFile)) return false; }
+        else if (flag == "--screenshot") { if (!value(options.screenshot)) return false; }
+        else if (flag == "--touches") { if (!value(options.touchScript)) return false; }
+        else if (flag == "--frames") { if (!number(options.frames, 1, 100000000)) return false; }
+        else if (flag == "--seed") { if (!number(options.seed, 0, UINT64_MAX)) return false; }
+        else if (flag == "--width" || flag == "--height") {
+            if (!number(n, 64, 16384)) return false;
+            const int axis = flag == "--width" ? 0 : 1;
+            (axis == 0 ? options.width : options.height) = int(n);
+            sizeGiven[axis] = true;
+        } else {
+            error = "unknown option '" + flag + "'";
+            return false;
+        }
+    }
+    if (options.help) return true;
+    if (!options.screenshot.empty() && options.frames == 0) {
+        error = "--screenshot needs --frames N (the frame to save)";
+        return false;
+    }
+    // One side alone keeps the portrait shape.
+    if (sizeGiven[0] && !sizeGiven[1]) options.height = options.width * 16 / 9;
+    if (sizeGiven[1] && !sizeGiven[0]) options.width = options.height * 9 / 16;
+    return true;
+}
+
+}  // namespace App
