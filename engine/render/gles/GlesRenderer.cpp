@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/camera/Camera.h"
@@ -66,24 +67,30 @@ void main() {
 }
 )";
 
-// One triangle that covers the screen; the gradient runs from the bottom to the top.
+// One triangle that covers the screen. Each pixel's colour follows how far above the horizon its
+// view ray points, so the horizon colour meets the fogged far ground without a seam.
 const char* const SKY_VERTEX = R"(#version 300 es
-out float v_height;
+out vec2 v_ndc;
 void main() {
-    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    v_height = corner.y * 0.5 + 0.5;
-    gl_Position = vec4(corner, 0.0, 1.0);
+    v_ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(v_ndc, 0.0, 1.0);
 }
 )";
 
 const char* const SKY_FRAGMENT = R"(#version 300 es
 precision highp float;
-in float v_height;
+in vec2 v_ndc;
+uniform mat4 u_inverseViewProjection;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
+uniform float u_topElevation;
 out vec4 o_color;
 void main() {
-    o_color = vec4(mix(u_horizon, u_top, smoothstep(0.0, 1.0, v_height)), 1.0);
+    vec4 nearPoint = u_inverseViewProjection * vec4(v_ndc, -1.0, 1.0);
+    vec4 farPoint = u_inverseViewProjection * vec4(v_ndc, 1.0, 1.0);
+    vec3 ray = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    float t = clamp(ray.y / u_topElevation, 0.0, 1.0);
+    o_color = vec4(mix(u_horizon, u_top, t * (2.0 - t)), 1.0);
 }
 )";
 
@@ -164,6 +171,8 @@ bool GlesRenderer::Initialize(std::string& error) {
     _fogRange = glGetUniformLocation(_program, "u_fogRange");
     _skyTop = glGetUniformLocation(_skyProgram, "u_top");
     _skyHorizon = glGetUniformLocation(_skyProgram, "u_horizon");
+    _skyInverseViewProjection = glGetUniformLocation(_skyProgram, "u_inverseViewProjection");
+    _skyTopElevation = glGetUniformLocation(_skyProgram, "u_topElevation");
 
     glGenVertexArrays(1, &_vertexArray);
     glGenBuffers(1, &_instanceBuffer);
@@ -217,12 +226,15 @@ void GlesRenderer::UploadNewMeshes() {
     }
 }
 
-void GlesRenderer::DrawSky() {
+void GlesRenderer::DrawSky(const Matrix4& viewProjection) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glUseProgram(_skyProgram);
+    const Matrix4 inverse = glm::inverse(viewProjection);
+    glUniformMatrix4fv(_skyInverseViewProjection, 1, GL_FALSE, &inverse[0][0]);
     SetColor3(_skyTop, _look.skyTop);
     SetColor3(_skyHorizon, _look.skyHorizon);
+    glUniform1f(_skyTopElevation, std::sin(std::max(_look.skyTopElevation, 1.0f) * Math::DEG_TO_RAD));
     glBindVertexArray(_vertexArray);
     // The sky reads no attributes: keep the mesh arrays from being fetched for its three vertices.
     for (GLuint slot = POSITION_SLOT; slot <= COLOR_SLOT; ++slot) glDisableVertexAttribArray(slot);
@@ -293,7 +305,12 @@ void GlesRenderer::Render(Runtime& runtime) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    DrawSky();
+    // Without a camera the sky shows as seen by a level one.
+    const Matrix4 view = camera ? camera->ViewMatrix() : Matrix4(1);
+    const Matrix4 viewProjection =
+        (camera ? camera->ProjectionMatrix() : glm::perspective(glm::radians(60.0f), screen.x / screen.y, 0.3f, 1000.0f)) *
+        view;
+    DrawSky(viewProjection);
 
     if (camera && !list.Instances().empty()) {
         UploadNewMeshes();
@@ -307,8 +324,6 @@ void GlesRenderer::Render(Runtime& runtime) {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instanceCapacity * sizeof(DrawInstance)), nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
 
-        const Matrix4 view = camera->ViewMatrix();
-        const Matrix4 viewProjection = camera->ProjectionMatrix() * view;
         glUseProgram(_program);
         glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
         glUniformMatrix4fv(_view, 1, GL_FALSE, &view[0][0]);
@@ -320,6 +335,13 @@ void GlesRenderer::Render(Runtime& runtime) {
         SetColor3(_fogColor, _look.skyHorizon);
         glUniform2f(_fogRange, _look.fogStart, std::max(_look.fogEnd, _look.fogStart + 0.01f));
 
+        // Every generated mesh is closed and wound counter-clockwise outside (planes face up): back
+        // faces are hidden, and a blended mesh must not darken what is behind it twice. The world
+        // is left-handed (+Z forward) and GL's view space right-handed: the view matrix mirrors,
+        // which turns outside faces clockwise on the screen.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(glm::determinant(glm::mat3(view)) < 0 ? GL_CW : GL_CCW);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
@@ -332,6 +354,7 @@ void GlesRenderer::Render(Runtime& runtime) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
         glBindVertexArray(0);
     }
 #if TAPEWISE_HAVE_UI_PASS

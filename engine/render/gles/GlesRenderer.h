@@ -2,12 +2,12 @@
 // engine_render_gles: the OpenGL ES 3.0 back end (WebGL2 in the browser, the same code).
 //
 // GlesRenderer draws the frame into the framebuffer bound when Render is called, at the screen size
-// of the input system: a sky gradient, then the draw list's opaque batches, then the transparent
+// of the input system: a sky gradient (by the view ray's height above the horizon), then the draw list's opaque batches, then the transparent
 // ones blended without depth writes, then the UI pass on top. Meshes are lit by one directional
 // light from above and in front of the scene plus a sky/ground ambient term, flat shaded, and
 // fade into the horizon colour with distance. Each batch is one instanced draw call (per-instance
 // model matrix and colour); with instancing off every instance is its own call, with the same
-// picture. The instance buffer is reused and only grows: steady state allocates nothing.
+// picture. Back faces are culled: mirrored (negative) scales are not drawn correctly. The instance buffer is reused and only grows: steady state allocates nothing.
 
 #include <cstdint>
 #include <string>
@@ -26,7 +26,8 @@ class Runtime;
 // The look of the 3D picture; colours are display RGB 0..1.
 struct SceneLook {
     Color skyTop{0.36f, 0.62f, 0.93f, 1};      // sky at the top of the screen
-    Color skyHorizon{0.82f, 0.90f, 0.98f, 1};  // sky at the bottom of the screen, and the fog
+    Color skyHorizon{0.82f, 0.90f, 0.98f, 1};  // sky at the horizon and below, and the fog
+    float skyTopElevation = 25;                 // degrees above the horizon where the sky is skyTop
     Vector3 lightDirection{-0.35f, -0.85f, 0.40f};  // the way the light travels (world), from above-front
     Color lightColor{1.0f, 0.97f, 0.90f, 1};
     Color ambientSky{0.55f, 0.60f, 0.68f, 1};     // ambient on faces looking up
@@ -72,7 +73,7 @@ private:
         int vertexCount = 0;
     };
     void UploadNewMeshes();
-    void DrawSky();
+    void DrawSky(const Matrix4& viewProjection);
     void DrawBatches(int materialPass);
 
     Runtime& _runtime;
@@ -95,7 +96,7 @@ private:
     // Uniform locations of the mesh program.
     int _viewProjection = -1, _view = -1, _lightDir = -1, _lightColor = -1, _ambientSky = -1,
         _ambientGround = -1, _fogColor = -1, _fogRange = -1;
-    int _skyTop = -1, _skyHorizon = -1;
+    int _skyTop = -1, _skyHorizon = -1, _skyInverseViewProjection = -1, _skyTopElevation = -1;
 };
 
 }  // namespace Engine
