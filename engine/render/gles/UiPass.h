@@ -7,9 +7,9 @@
 // shape's distance in the fragment shader, cut at their fill amount; texts are quads from the
 // font atlas (a distance field, so edges stay smooth at any size); a pressed button draws at its
 // press scale (the layout carries it). Everything is alpha blended, in pixels with the origin at
-// the bottom left. All quads of a frame go into one dynamic vertex buffer, reused every frame; a
-// draw call is issued only when the texture changes (shapes use a white texel of the atlas), so
-// a whole UI is usually one draw call. Steady state allocates nothing.
+// the bottom left. All quads of a frame go into one dynamic vertex buffer, reused every frame, and
+// one shader draws shapes and text alike, so the whole UI is one draw call. Steady state
+// allocates nothing.
 
 #include <cstdint>
 #include <string>
@@ -59,8 +59,8 @@ public:
 private:
     void DrawCanvas(Canvas& canvas);
     void DrawChildren(GameObject& object, const UiSpace& space);
-    void DrawObject(GameObject& object, const UiSpace& space, const UiSpace& content, const Rect& screenRect);
-    void PushQuad(const Rect& rect, const Vertex& shared, Vector2 uv0, Vector2 uv1, bool localCoords);
+    void DrawObject(GameObject& object, const UiSpace& content, const Rect& screenRect);
+    void PushQuad(const Rect& rect, const Vertex& shared, Vector2 uv0, Vector2 uv1);
     void Flush(RenderStats& stats);
 
     Runtime& _runtime;

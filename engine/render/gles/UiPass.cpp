@@ -1,0 +1,331 @@
+#include "engine/render/gles/UiPass.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+namespace Engine {
+
+namespace {
+
+// Pixels around a shape drawn past its edge, so the anti-aliased rim is never clipped by the quad.
+constexpr float SHAPE_MARGIN = 1.0f;
+// The cut of an element that is not filled: far right of any screen.
+constexpr float NO_CUT = 1e9f;
+// The distance value of a glyph's outline (the baker stores 128 of 255 there).
+constexpr float GLYPH_EDGE = 128.0f / 255.0f;
+
+const char* const VERTEX_SHADER = R"(#version 300 es
+uniform vec2 u_viewport;
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_local;
+layout(location = 2) in vec4 a_shape;
+layout(location = 3) in vec4 a_color;
+out vec2 v_local;
+out vec4 v_shape;
+out vec4 v_color;
+void main() {
+    v_local = a_local;
+    v_shape = a_shape;
+    v_color = a_color;
+    gl_Position = vec4(a_position / u_viewport * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Shapes: the signed distance (pixels) to a box with rounded corners, a circle when the radius is
+// half the side; coverage is half a pixel either side of the edge. Text: the atlas holds the
+// distance, scaled to screen pixels by v_shape.x. Both are cut at v_shape.w (the fill).
+const char* const FRAGMENT_SHADER = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_atlas;
+uniform float u_glyphEdge;
+in vec2 v_local;
+in vec4 v_shape;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    float coverage;
+    if (v_shape.z < 0.0) {
+        float distance = (texture(u_atlas, v_local).r - u_glyphEdge) * v_shape.x;
+        coverage = clamp(distance + 0.5, 0.0, 1.0);
+    } else {
+        vec2 q = abs(v_local) - (v_shape.xy - v_shape.z);
+        float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_shape.z;
+        coverage = clamp(0.5 - distance, 0.0, 1.0);
+    }
+    coverage *= clamp(v_shape.w - gl_FragCoord.x + 0.5, 0.0, 1.0);
+    float alpha = v_color.a * coverage;
+    o_color = vec4(v_color.rgb * alpha, alpha);
+}
+)";
+
+GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return shader;
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+    error = std::string("UI pass: the ") + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+            " shader does not compile: " + log;
+    glDeleteShader(shader);
+    return 0;
+}
+
+uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+UiPass::UiPass(Runtime& runtime) : _runtime(runtime) {}
+
+UiPass::~UiPass() = default;
+
+bool UiPass::Initialize(std::string& error) {
+    if (_program) return true;
+    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, VERTEX_SHADER, error);
+    if (!vertex) return false;
+    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER, error);
+    if (!fragment) {
+        glDeleteShader(vertex);
+        return false;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+        error = std::string("UI pass: the shaders do not link: ") + log;
+        glDeleteProgram(program);
+        return false;
+    }
+    _program = program;
+    _viewportLocation = glGetUniformLocation(program, "u_viewport");
+    _atlasLocation = glGetUniformLocation(program, "u_atlas");
+    glUseProgram(program);
+    glUniform1i(_atlasLocation, 0);
+    glUniform1f(glGetUniformLocation(program, "u_glyphEdge"), GLYPH_EDGE);
+    glUseProgram(0);
+
+    const FontAtlas& font = UiFont();
+    glGenTextures(1, &_fontTexture);
+    glBindTexture(GL_TEXTURE_2D, _fontTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.Width(), font.Height(), 0, GL_RED, GL_UNSIGNED_BYTE, font.Pixels());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    glGenVertexArrays(1, &_vertexArray);
+    glGenBuffers(1, &_vertexBuffer);
+    glGenBuffers(1, &_indexBuffer);
+    glBindVertexArray(_vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, halfW)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    _bufferQuads = 0;
+    return true;
+}
+
+void UiPass::Release() {
+    _program = 0;
+    _vertexArray = 0;
+    _vertexBuffer = 0;
+    _indexBuffer = 0;
+    _fontTexture = 0;
+    _viewportLocation = -1;
+    _atlasLocation = -1;
+    _bufferQuads = 0;
+}
+
+void UiPass::Shutdown() {
+    if (!_program) return;
+    glDeleteProgram(_program);
+    glDeleteVertexArrays(1, &_vertexArray);
+    glDeleteBuffers(1, &_vertexBuffer);
+    glDeleteBuffers(1, &_indexBuffer);
+    glDeleteTextures(1, &_fontTexture);
+    Release();
+}
+
+void UiPass::Draw(int width, int height, RenderStats& stats) {
+    if (!_program || width <= 0 || height <= 0) return;
+    UiSystem* system = _runtime.FindSystem<UiSystem>();
+    if (!system) return;
+
+    _vertices.clear();
+    // Equal sort orders keep the order of enabling: the canvas enabled last draws on top.
+    _sorted.assign(system->Canvases().begin(), system->Canvases().end());
+    std::stable_sort(_sorted.begin(), _sorted.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    for (Canvas* canvas : _sorted)
+        if (canvas->IsActiveAndEnabled()) DrawCanvas(*canvas);
+    if (_vertices.empty()) return;
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    // The shader writes premultiplied colour.
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_program);
+    glUniform2f(_viewportLocation, static_cast<float>(width), static_cast<float>(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _fontTexture);
+    glBindVertexArray(_vertexArray);
+    Flush(stats);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void UiPass::Flush(RenderStats& stats) {
+    const size_t quads = _vertices.size() / 4;
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    if (quads > _bufferQuads) {
+        // Grown to the next power of two so a UI that changes a little never resizes again.
+        size_t capacity = 64;
+        while (capacity < quads) capacity *= 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * 4 * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
+        // The index pattern never changes: two triangles per quad. Built once per growth only.
+        std::vector<uint32_t> indices(capacity * 6);
+        for (size_t q = 0; q < capacity; ++q) {
+            const auto base = static_cast<uint32_t>(q * 4);
+            const uint32_t pattern[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
+            std::copy(pattern, pattern + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+        _bufferQuads = capacity;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    stats.drawCalls += 1;
+    stats.triangles += static_cast<int>(quads * 2);
+}
+
+void UiPass::DrawCanvas(Canvas& canvas) {
+    GameObject& object = canvas.GetGameObject();
+    const UiSpace space = canvas.Space();
+    const Rect screenRect{space.rect.min * space.pixelsPerUnit, space.rect.max * space.pixelsPerUnit};
+    DrawObject(object, space, screenRect);
+    DrawChildren(object, space);
+}
+
+void UiPass::DrawChildren(GameObject& object, const UiSpace& space) {
+    const std::vector<Transform*>& children = object.GetTransform().Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        GameObject& child = children[i]->GetGameObject();
+        // A nested canvas draws on its own, in its sort order.
+        if (!child.ActiveInHierarchy() || child.GetComponent<Canvas>()) continue;
+        if (const RectTransform* rect = child.GetComponent<RectTransform>()) {
+            const RectPlacement placement = rect->Place(space);
+            DrawObject(child, placement.content, placement.screenRect);
+            DrawChildren(child, placement.content);
+        } else {
+            UiSpace passed = space;
+            passed.ownsTransforms = false;
+            DrawChildren(child, passed);
+        }
+    }
+}
+
+void UiPass::DrawObject(GameObject& object, const UiSpace& content, const Rect& screenRect) {
+    // Pixels per canvas unit of this element, its own scale and its parents' included.
+    const Vector2 pixelScale = content.scale * content.pixelsPerUnit;
+    const Vector2 size = screenRect.Size();
+    if (size.x <= 0 || size.y <= 0) return;
+    for (const auto& component : object.Components()) {
+        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+            const Color& color = image->GetColor();
+            if (!image->IsActiveAndEnabled() || color.a <= 0 || image->FillAmount() <= 0) continue;
+            Vertex shared{};
+            shared.halfW = size.x * 0.5f;
+            shared.halfH = size.y * 0.5f;
+            const float halfSide = std::min(shared.halfW, shared.halfH);
+            switch (image->Shape()) {
+                case ImageShape::Rectangle: shared.radius = 0; break;
+                case ImageShape::RoundedRectangle:
+                    shared.radius = std::clamp(image->CornerRadius() * std::min(pixelScale.x, pixelScale.y), 0.0f, halfSide);
+                    break;
+                case ImageShape::Circle: shared.radius = halfSide; break;
+            }
+            shared.cutX = image->FillAmount() >= 1 ? NO_CUT : screenRect.min.x + size.x * image->FillAmount();
+            shared.r = ToByte(color.r);
+            shared.g = ToByte(color.g);
+            shared.b = ToByte(color.b);
+            shared.a = ToByte(color.a);
+            const Rect quad{screenRect.min - SHAPE_MARGIN, screenRect.max + SHAPE_MARGIN};
+            const Vector2 local = size * 0.5f + SHAPE_MARGIN;
+            PushQuad(quad, shared, -local, local);
+        } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+            const Color& color = text->GetColor();
+            if (!text->IsActiveAndEnabled() || color.a <= 0 || text->GetText().empty()) continue;
+            const FontAtlas& font = UiFont();
+            const float fontPixels = text->FontSize() * pixelScale.y;
+            LayoutText(font, text->GetText(), fontPixels, text->Alignment(), screenRect, _glyphs);
+            Vertex shared{};
+            // Screen pixels of distance the atlas's whole 0..1 range spans at this size.
+            shared.halfW = font.DistanceRange() * fontPixels / font.LineHeight();
+            shared.radius = -1;
+            shared.cutX = NO_CUT;
+            shared.r = ToByte(color.r);
+            shared.g = ToByte(color.g);
+            shared.b = ToByte(color.b);
+            shared.a = ToByte(color.a);
+            for (const GlyphQuad& glyph : _glyphs) PushQuad(glyph.rect, shared, glyph.uv0, glyph.uv1);
+        }
+    }
+}
+
+void UiPass::PushQuad(const Rect& rect, const Vertex& shared, Vector2 uv0, Vector2 uv1) {
+    // Corners in the order bottom left, bottom right, top left, top right (the index pattern's).
+    const Vector2 corners[4] = {rect.min, {rect.max.x, rect.min.y}, {rect.min.x, rect.max.y}, rect.max};
+    const Vector2 uvs[4] = {uv0, {uv1.x, uv0.y}, {uv0.x, uv1.y}, uv1};
+    for (int i = 0; i < 4; ++i) {
+        Vertex vertex = shared;
+        vertex.x = corners[i].x;
+        vertex.y = corners[i].y;
+        vertex.u = uvs[i].x;
+        vertex.v = uvs[i].y;
+        _vertices.push_back(vertex);
+    }
+}
+
+}  // namespace Engine
