@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "game/data/GameSettings.h"
+#include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyContainer.h"
 #include "game/enemies/WrappingZone.h"
 #include "game/events/EventBus.h"
@@ -108,6 +109,9 @@ void AutoPlayer::TrackScene() {
     LevelRun run;
     run.level = _runtime.Scenes().ActiveScene().Name();
     run.startFrame = _runtime.FrameCount();
+    _runtime.Scenes().ActiveScene().ForEachObject([&run](Engine::GameObject& object) {
+        if (object.GetComponent<Gameplay::Level::Character::Enemies::Enemy>()) ++run.enemies;
+    });
     _runs.push_back(run);
     _waitFrames = _settings.reactionFrames;
 }
@@ -226,10 +230,11 @@ void AutoPlayer::BeforeFrame() {
 std::string FormatRunTable(const std::vector<LevelRun>& runs) {
     std::string table;
     char line[160];
-    std::snprintf(line, sizeof line, "%-16s %8s %8s %5s  %s\n", "level", "frames", "seconds", "taps", "outcome");
+    std::snprintf(line, sizeof line, "%-16s %7s %8s %8s %5s  %s\n", "level", "enemies", "frames", "seconds", "taps",
+                  "outcome");
     table += line;
     for (const LevelRun& run : runs) {
-        std::snprintf(line, sizeof line, "%-16s %8llu %8.2f %5d  %s\n", run.level.c_str(),
+        std::snprintf(line, sizeof line, "%-16s %7d %8llu %8.2f %5d  %s\n", run.level.c_str(), run.enemies,
                       static_cast<unsigned long long>(run.frames), run.seconds, run.taps, LevelOutcomeName(run.outcome));
         table += line;
     }

@@ -66,6 +66,7 @@ struct LevelRun {
     uint64_t frames = 0;         // frames played
     double seconds = 0;          // game seconds played
     int taps = 0;                // taps on zones (buttons not counted)
+    int enemies = 0;             // enemies in the level's scene when it became active
     LevelOutcome outcome = LevelOutcome::Playing;
 };
 
@@ -124,7 +125,7 @@ private:
 };
 
 // The rows as a table, one line per level after a header:
-// "level  frames  seconds  taps  outcome".
+// "level  enemies  frames  seconds  taps  outcome".
 std::string FormatRunTable(const std::vector<LevelRun>& runs);
 
 }  // namespace App

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "engine/anim/Animator.h"
@@ -18,7 +19,12 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PreferencesFile.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "app/bot/AutoPlayer.h"
+#include "app/bot/LevelTour.h"
 #include "app/common/GameHost.h"
+#include "app/headless/Validator.h"
+#include "engine/content/ContentSceneSource.h"
+#include "game/scenes/ScenesDataConfig.h"
 #include "app/common/SceneQuery.h"
 #include "game/events/EventTrace.h"
 
@@ -144,9 +150,42 @@ bool ReadFile(const std::string& path, std::string& text) {
     return !in.bad();
 }
 
+// The levels in playing order: the scene list asset, or without one the build list after the boot scene.
+std::vector<std::string> LevelList(const std::string& contentDir, Engine::Runtime& runtime) {
+    std::vector<std::string> levels;
+    Engine::ContentSceneSource content(contentDir);
+    auto config = std::dynamic_pointer_cast<Services::Data::Scenes::ScenesDataConfig>(content.LoadAsset("ScenesDataConfig"));
+    if (config) {
+        for (const auto& entry : config->Scenes()) levels.push_back(entry.SceneName());
+        return levels;
+    }
+    const auto& buildList = runtime.Scenes().BuildList();
+    if (!buildList.empty()) levels.assign(buildList.begin() + 1, buildList.end());
+    return levels;
+}
+
+// The bot's table, and for a tour its verdict, as "<frame> bot ..." lines.
+int ReportBot(const AutoPlayer& bot, const LevelTour* tour, uint64_t frame, std::ostream& out) {
+    const std::vector<LevelRun> rows = tour ? tour->Rows() : bot.Runs();
+    std::istringstream table(FormatRunTable(rows));
+    for (std::string line; std::getline(table, line);) out << frame << " bot " << line << '\n';
+    int won = 0, lost = 0;
+    for (const LevelRun& row : rows) {
+        won += row.outcome == LevelOutcome::Won;
+        lost += row.outcome == LevelOutcome::Lost;
+    }
+    out << frame << " bot " << BotStyleName(bot.Settings().style) << ": " << rows.size() << " levels, " << won << " won, "
+        << lost << " lost, " << bot.TotalTaps() << " taps\n";
+    if (!tour) return 0;
+    const std::vector<std::string> problems = tour->Problems();
+    for (const std::string& problem : problems) out << frame << " bot problem: " << problem << '\n';
+    return problems.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int RunHeadless(const RunnerOptions& options, std::ostream& out) {
+    if (options.validate) return ValidateContent(options.contentDir, options.validateFiles, out);
     Engine::TouchScript script;
     if (!options.touchScript.empty()) {
         std::string text, error;
@@ -208,15 +247,31 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
     platform.SetTargetResolver([&runtime](const std::string& name, Engine::Vector2& pixel) {
         return ResolveTouchTarget(runtime, name, pixel);
     });
+    std::optional<AutoPlayer> bot;
+    std::optional<LevelTour> tour;
+    if (!options.autoplay.empty()) {
+        AutoPlayerSettings botSettings;
+        ParseBotStyle(options.autoplay, botSettings.style);
+        // On a tour a lost level is left as it is and the tour moves on.
+        botSettings.restartOnLose = !options.autoplayAll;
+        bot.emplace(runtime, botSettings);
+        if (options.autoplayAll) tour.emplace(runtime, *bot, LevelList(options.contentDir, runtime));
+    }
+    const uint64_t frames = options.autoplayAll && !options.framesGiven ? 1000000 : options.frames;
     bool met = false;
-    for (uint64_t frame = 0; frame < options.frames && !met; ++frame) {
+    for (uint64_t frame = 0; frame < frames && !met; ++frame) {
+        if (bot) bot->BeforeFrame();
         platform.Step();
         if (options.trace) trace.AfterFrame();
         if (frame == 0 && runtime.Scenes().ActiveScene().Name() != first) return 2;  // the start scene did not load
         met = log.Seen() || (!options.untilScene.empty() && runtime.Scenes().ActiveScene().Name() == options.untilScene);
         if (runtime.QuitRequested()) break;
+        if (tour && tour->AfterFrame()) break;
     }
+    int botStatus = 0;
+    if (bot) botStatus = ReportBot(*bot, tour ? &*tour : nullptr, runtime.FrameCount(), out);
     runtime.Quit();
+    if (tour) return botStatus;
     const bool hasStopCondition = !options.untilLog.empty() || !options.untilScene.empty();
     return !hasStopCondition || met ? 0 : 1;
 }

@@ -27,6 +27,18 @@ const char* RunnerUsage() {
            "  --watch NAME        with --trace, print NAME's world position and yaw whenever they change\n"
            "                      (repeatable)\n"
            "  --events            also print every event raised on the game's event bus, with its payload\n"
+           "  --autoplay [STYLE]  a bot plays: 'quick' (default) taps the enemies' zones like a quick\n"
+           "                      player, continues after a win and restarts after a loss; 'idle' never\n"
+           "                      taps a zone\n"
+           "  --autoplay-all [STYLE]\n"
+           "                      the bot plays every level of the scene list once, in order, from the\n"
+           "                      boot scene, and prints a table (level, enemies, frames, game seconds,\n"
+           "                      taps, outcome); exit 0 when the quick bot won every level, or the idle\n"
+           "                      bot lost every level with enemies (frames default: 1000000)\n"
+           "  --validate [FILE...]\n"
+           "                      check every scene of the scene list, and the given scene files, and\n"
+           "                      print one line per problem: '<file>: <object path>: <problem>'; exit 0\n"
+           "                      with a summary line when there is none, 1 otherwise\n"
            "  --help              print this text\n"
            "Exit status: 0 when the stop condition was met (or, without one, all frames ran), 1 when it\n"
            "was not met within the frames, 2 for a bad command line, touch script or content folder.\n";
@@ -78,7 +90,24 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
             if (!value(text)) return false;
             options.watch.push_back(text);
         }
-        else if (flag == "--frames") { if (!number(options.frames, 0, 100000000)) return false; }
+        else if (flag == "--frames") {
+            if (!number(options.frames, 0, 100000000)) return false;
+            options.framesGiven = true;
+        } else if (flag == "--autoplay" || flag == "--autoplay-all") {
+            // The style is optional: the next word is taken only when it is not a flag.
+            options.autoplay = "quick";
+            if (flag == "--autoplay-all") options.autoplayAll = true;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                options.autoplay = args[++i];
+                if (options.autoplay != "quick" && options.autoplay != "idle") {
+                    error = flag + ": '" + options.autoplay + "' is not a bot style (quick, idle)";
+                    return false;
+                }
+            }
+        } else if (flag == "--validate") {
+            options.validate = true;
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) options.validateFiles.push_back(args[++i]);
+        }
         else if (flag == "--seed") { if (!number(options.seed, 0, UINT64_MAX)) return false; }
         else if (flag == "--load-frames") {
             if (!number(n, 1, 100000)) return false;

@@ -21,6 +21,11 @@ struct RunnerOptions {
     bool trace = false;                  // also print objects created, destroyed, (de)activated
     bool events = false;                 // also print every event raised on the game's event bus
     std::vector<std::string> watch;      // objects whose world position and yaw the trace follows
+    bool framesGiven = false;            // --frames was on the command line
+    std::string autoplay;                // the bot's style ("quick", "idle"); empty: no bot
+    bool autoplayAll = false;            // the bot plays every level of the list once, from the boot scene
+    bool validate = false;               // check the content instead of playing it
+    std::vector<std::string> validateFiles;  // scene files to check besides the scene list's
     bool help = false;
 };
 

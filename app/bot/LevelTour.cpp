@@ -1,0 +1,84 @@
+#include "app/bot/LevelTour.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "engine/core/Runtime.h"
+
+namespace App {
+
+LevelTour::LevelTour(Engine::Runtime& runtime, AutoPlayer& bot, std::vector<std::string> levels)
+    : _runtime(runtime), _bot(bot), _levels(std::move(levels)) {}
+
+int LevelTour::IndexOf(const std::string& level) const {
+    for (size_t i = 0; i < _levels.size(); ++i)
+        if (_levels[i] == level) return int(i);
+    return -1;
+}
+
+bool LevelTour::AfterFrame() {
+    if (_done) return true;
+    const std::vector<LevelRun>& runs = _bot.Runs();
+    const size_t count = _levels.size();
+    if (count == 0) {
+        _problems.push_back("the scene list names no level");
+        _done = true;
+        return true;
+    }
+    if (runs.size() > _rowsSeen) {
+        _rowsSeen = runs.size();
+        _lostFrames = 0;
+        const std::string& level = runs.back().level;
+        const int first = IndexOf(runs.front().level);
+        if (runs.size() == count + 1) {
+            if (level != runs.front().level)
+                _problems.push_back("after the last level came " + level + ", not the first, " + runs.front().level);
+            _done = true;
+            return true;
+        }
+        if (first < 0) {
+            _problems.push_back(level + ": the level is not in the scene list");
+            _done = true;
+            return true;
+        }
+        const std::string& expected = _levels[(size_t(first) + runs.size() - 1) % count];
+        if (level != expected) _problems.push_back("level " + std::to_string(runs.size()) + " was " + level + ", not " + expected);
+    }
+    const LevelRun* current = _bot.Current();
+    if (current && current->outcome == LevelOutcome::Lost && ++_lostFrames == LOSE_LINGER_FRAMES) {
+        // The last level lost: every level has been played, and no continue leads back round.
+        if (runs.size() == count) {
+            _done = true;
+            return true;
+        }
+        const int index = IndexOf(current->level);
+        _runtime.Scenes().LoadScene(_levels[(size_t(index < 0 ? 0 : index) + 1) % count]);
+    }
+    return false;
+}
+
+std::vector<LevelRun> LevelTour::Rows() const {
+    const std::vector<LevelRun>& runs = _bot.Runs();
+    return std::vector<LevelRun>(runs.begin(), runs.begin() + std::ptrdiff_t(std::min(runs.size(), _levels.size())));
+}
+
+std::vector<std::string> LevelTour::Problems() const {
+    std::vector<std::string> problems = _problems;
+    const std::vector<LevelRun> rows = Rows();
+    const bool quick = _bot.Settings().style == BotStyle::Quick;
+    for (const LevelRun& row : rows) {
+        const LevelOutcome expected = quick || row.enemies == 0 ? LevelOutcome::Won : LevelOutcome::Lost;
+        if (row.outcome != expected)
+            problems.push_back(row.level + ": " + LevelOutcomeName(row.outcome) + ", the " + BotStyleName(_bot.Settings().style) +
+                               " bot should have " + (expected == LevelOutcome::Won ? "won" : "lost"));
+    }
+    if (!_done || rows.size() < _levels.size())
+        problems.push_back("the tour stopped after " + std::to_string(rows.size()) + " of " + std::to_string(_levels.size()) +
+                           " levels");
+    return problems;
+}
+
+bool LevelTour::Passed() const { return Problems().empty(); }
+
+}  // namespace App

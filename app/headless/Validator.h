@@ -1,0 +1,17 @@
+#pragma once
+// The content validator (tapewise-headless --validate): loads every scene of the scene list, and any
+// scene files given, and checks what a level needs to be played. One line per problem,
+// "<file>: <object path>: <problem>"; warnings the game itself would log for content left out on
+// purpose are printed as "<file>: <object path>: warning: <text>" and are not problems.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace App {
+
+// Checks the content folder's scene list and scenes, and the scene files named in files. Returns 0
+// (after a one-line summary) when nothing is wrong, 1 when a problem was printed.
+int ValidateContent(const std::string& contentDir, const std::vector<std::string>& files, std::ostream& out);
+
+}  // namespace App
