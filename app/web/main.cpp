@@ -1,0 +1,193 @@
+// The game in the browser: the game host over local storage, drawn with WebGL2 by the GLES back
+// end, driven by the page's animation frame. The page (shell.html) passes the query string's
+// options as arguments:
+//   --content DIR   content folder in the packed file system (default /content)
+//   --events        every event-bus raise as a log line ("event <Type> [payload]")
+//
+// The log goes to the browser console as "<frame> <level> <text>", like the headless runner.
+// Functions marked EMSCRIPTEN_KEEPALIVE are the page's test hook: where an object shows on the
+// screen, which scene is active, and when the first level frame was drawn.
+
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/common/GameHost.h"
+#include "app/common/SceneQuery.h"
+#include "engine/core/Haptics.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/web/LocalStoragePreferences.h"
+#include "engine/platform/web/WebHaptics.h"
+#include "engine/platform/web/WebPlatform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gles/GlesRenderer.h"
+#include "game/events/EventTrace.h"
+
+EM_JS(void, tapewise_console, (int level, const char* text, int length), {
+    var line = UTF8ToString(text, length);
+    if (level == 0) console.log(line);
+    else if (level == 1) console.warn(line);
+    else console.error(line);
+});
+
+// The page shows its own message in place of the canvas (no WebGL2, broken content).
+EM_JS(void, tapewise_fail, (const char* text), {
+    if (Module.tapewiseFail) Module.tapewiseFail(UTF8ToString(text));
+});
+
+// Milliseconds since navigation, for the first-frame figure.
+EM_JS(double, tapewise_page_time, (), { return performance.now(); });
+
+namespace {
+
+// "<frame> <level> <text>" lines to the console, written into one reused buffer.
+class ConsoleLog final : public Engine::ILogSink {
+public:
+    void SetRuntime(const Engine::Runtime* runtime) { _runtime = runtime; }
+    void Write(Engine::LogLevel level, std::string_view text) override {
+        _line.clear();
+        _line += std::to_string(_runtime ? _runtime->FrameCount() : 0);
+        _line += ' ';
+        _line += Engine::LogLevelName(level);
+        _line += ' ';
+        _line += text;
+        tapewise_console(int(level), _line.data(), int(_line.size()));
+    }
+
+private:
+    const Engine::Runtime* _runtime = nullptr;
+    std::string _line;
+};
+
+// The renderer rebuilt on every fresh context, and out of the frame while the context is lost.
+class Graphics final : public Engine::IWebGraphics {
+public:
+    explicit Graphics(Engine::Runtime& runtime) : _runtime(runtime), _renderer(runtime) {}
+    bool OnContextReady(std::string& error) override {
+        if (!_renderer.Initialize(error)) return false;
+        _runtime.GetSystem<Engine::RenderSystem>().SetBackend(&_renderer);
+        return true;
+    }
+    void OnContextLost() override {
+        _runtime.GetSystem<Engine::RenderSystem>().SetBackend(nullptr);
+        _renderer.Release();
+    }
+    Engine::GlesRenderer& Renderer() { return _renderer; }
+
+private:
+    Engine::Runtime& _runtime;
+    Engine::GlesRenderer _renderer;
+};
+
+// Everything lives for the page's life: the browser calls back after main returns.
+struct Game {
+    ConsoleLog log;
+    Engine::BrowserLocalStorage storage;
+    Engine::LocalStoragePreferences prefs{storage};
+    std::unique_ptr<App::GameHost> host;
+    std::unique_ptr<Graphics> graphics;
+    std::unique_ptr<Engine::WebPlatform> platform;
+    Engine::WebHaptics haptics;
+    std::string firstScene;
+    double firstLevelFrameMs = -1;
+    float point[2] = {0, 0};
+};
+
+Game* g_game = nullptr;
+
+void PrintEvent(void*, std::string_view type, const std::string& payload) {
+    std::string line = "event ";
+    line += type;
+    if (!payload.empty()) line += ' ' + payload;
+    Engine::Log::Message(line);
+}
+
+void AfterFrame() {
+    Game& game = *g_game;
+    if (game.firstLevelFrameMs >= 0) return;
+    Engine::Runtime& runtime = game.host->GetRuntime();
+    // The first frame drawn while a level (not the boot scene) is the active scene.
+    if (runtime.Scenes().ActiveScene().Name() == game.firstScene) return;
+    if (game.platform->ContextLost() || game.graphics->Renderer().Stats().drawCalls == 0) return;
+    game.firstLevelFrameMs = tapewise_page_time();
+    char text[96];
+    std::snprintf(text, sizeof text, "web: first level frame drawn %.0f ms after navigation", game.firstLevelFrameMs);
+    Engine::Log::Message(text);
+}
+
+}  // namespace
+
+extern "C" {
+
+// Where the named object (name or path) shows, in drawing-buffer pixels from the bottom left;
+// read the point with tapewise_point_x/y. 0 when the object is absent or off screen.
+EMSCRIPTEN_KEEPALIVE int tapewise_screen_point(const char* name) {
+    if (!g_game || !g_game->host) return 0;
+    Engine::Vector2 pixel(0);
+    if (!App::ResolveTouchTarget(g_game->host->GetRuntime(), name, pixel)) return 0;
+    g_game->point[0] = pixel.x;
+    g_game->point[1] = pixel.y;
+    return 1;
+}
+EMSCRIPTEN_KEEPALIVE float tapewise_point_x() { return g_game ? g_game->point[0] : 0; }
+EMSCRIPTEN_KEEPALIVE float tapewise_point_y() { return g_game ? g_game->point[1] : 0; }
+
+// The active scene's name ("" before the first frame).
+EMSCRIPTEN_KEEPALIVE const char* tapewise_active_scene() {
+    return g_game && g_game->host ? g_game->host->GetRuntime().Scenes().ActiveScene().Name().c_str() : "";
+}
+// Frames run so far.
+EMSCRIPTEN_KEEPALIVE double tapewise_frame_count() {
+    return g_game && g_game->host ? double(g_game->host->GetRuntime().FrameCount()) : 0;
+}
+// Milliseconds from navigation to the first drawn level frame; negative until then.
+EMSCRIPTEN_KEEPALIVE double tapewise_first_level_frame_ms() { return g_game ? g_game->firstLevelFrameMs : -1; }
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    g_game = new Game();
+    Game& game = *g_game;
+    Engine::Log::AddSink(&game.log);
+
+    App::GameHostSettings settings;
+    settings.contentDir = "/content";
+    bool events = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) settings.contentDir = argv[++i];
+        else if (std::strcmp(argv[i], "--events") == 0) events = true;
+        else Engine::Log::Warning(std::string("web: unknown option ") + argv[i] + " ignored");
+    }
+    if (events) Services::Events::EventTrace::SetSink(&PrintEvent, nullptr);
+
+    game.host = std::make_unique<App::GameHost>(settings, game.prefs);
+    Engine::Runtime& runtime = game.host->GetRuntime();
+    game.log.SetRuntime(&runtime);
+    runtime.GetSystem<Engine::HapticsSystem>().SetBackend(&game.haptics);
+
+    game.graphics = std::make_unique<Graphics>(runtime);
+    game.platform = std::make_unique<Engine::WebPlatform>(runtime);
+    std::string error;
+    if (!game.platform->Start(*game.graphics, error)) {
+        Engine::Log::Error("web: " + error);
+        tapewise_fail(error.c_str());
+        return 0;
+    }
+    if (!game.host->Start()) {
+        tapewise_fail("the game content could not start (see the console)");
+        return 0;
+    }
+    game.firstScene = game.host->FirstScene();
+    game.platform->SetAfterFrame(&AfterFrame);
+    game.platform->SetOnHidden([] {
+        // The tab may never come back: write the whole store now, even if a refusal is being paced.
+        g_game->prefs.RetryNow();
+        g_game->host->Prefs().Flush();
+    });
+    game.platform->Run();
+    return 0;
+}
