@@ -19,6 +19,7 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gles/GlesRenderer.h"
+#include "game/events/EventTrace.h"
 #ifdef TAPEWISE_HAS_BOT
 #include "app/bot/AutoPlayer.h"
 #endif
@@ -53,6 +54,18 @@ bool ReadFile(const std::string& path, std::string& text) {
     text = buffer.str();
     return !in.bad();
 }
+
+// Every raise on the event bus, for --events: "<frame> event <Type> [payload]".
+struct EventLines {
+    const Engine::Runtime* runtime;
+    std::ostream* out;
+    static void Print(void* context, std::string_view type, const std::string& payload) {
+        auto* self = static_cast<EventLines*>(context);
+        *self->out << self->runtime->FrameCount() << " event " << type;
+        if (!payload.empty()) *self->out << ' ' << payload;
+        *self->out << std::endl;
+    }
+};
 
 // The SDL touch device scripted fingers other than 0 claim to come from.
 constexpr SDL_TouchID SCRIPT_TOUCH_DEVICE = 1;
@@ -165,6 +178,12 @@ int RunDesktop(const DesktopOptions& options, std::ostream& out, const DesktopHo
     GameHost host(settings, *prefsBackend);
     Engine::Runtime& runtime = host.GetRuntime();
     log.SetRuntime(&runtime);
+    EventLines events{&runtime, &out};
+    if (options.events) Services::Events::EventTrace::SetSink(&EventLines::Print, &events);
+    // The sink points at this frame's locals: take it off on every way out.
+    struct EventsOff {
+        ~EventsOff() { Services::Events::EventTrace::SetSink(nullptr, nullptr); }
+    } eventsOff;
     if (!host.Start()) return 2;
 
     Engine::SdlWindowSettings windowSettings;

@@ -25,6 +25,8 @@ const char* DesktopUsage() {
            "  --seed N            random seed (default: 1)\n"
            "  --fixed-step        fixed 1/60 s time step without waiting: the same frames every run\n"
            "  --autoplay          the bot plays\n"
+           "  --events            also print every event raised on the game's event bus, as\n"
+           "                      '<frame> event <Type> [payload]'\n"
            "  --help              print this text\n"
            "Keys: Escape quits. Exit status: 0; 1 when the window or the screenshot fails; 2 for a bad\n"
            "command line, touch script or content folder.\n";
@@ -70,6 +72,7 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
         else if (flag == "--windowed") options.fullscreen = false;
         else if (flag == "--fixed-step") options.fixedStep = true;
         else if (flag == "--autoplay") options.autoplay = true;
+        else if (flag == "--events") options.events = true;
         else if (flag == "--content") { if (!value(options.contentDir)) return false; }
         else if (flag == "--scene") { if (!value(options.scene)) return false; }
         else if (flag == "--prefs") { if (!value(options.prefsFile)) return false; }

@@ -20,6 +20,7 @@ struct DesktopOptions {
     uint64_t seed = 1;                   // random seed
     bool fixedStep = false;              // fixed time step, no waiting: the same frames every run
     bool autoplay = false;               // the bot plays
+    bool events = false;                 // also print every event raised on the game's event bus
     bool help = false;
 };
 

@@ -1,0 +1,250 @@
+// The desktop game run whole in a window on SDL's offscreen driver (Mesa's software rasterizer):
+// the first level as it boots, against a reference picture and at the points where the characters
+// and the level label show; a click through SDL's event queue that starts a wrap; a fixture level
+// won by clicks, with its win screen; and the command lines and content it refuses.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/common/SceneQuery.h"
+#include "app/desktop/DesktopGame.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/ImageFile.h"
+
+namespace Testing {
+namespace {
+
+const std::string SOURCE = TAPEWISE_SOURCE_DIR;
+const std::string SCREENS = TAPEWISE_DESKTOP_SCREENS;
+const std::string TESTS = TAPEWISE_DESKTOP_TESTS;
+constexpr int WIDTH = 270, HEIGHT = 480;
+
+struct Rgba {
+    int r, g, b;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    // A pixel by its game position (pixels from the bottom left).
+    Rgba At(Engine::Vector2 pixel) const {
+        const int x = std::clamp(int(pixel.x), 0, width - 1);
+        const int y = std::clamp(height - 1 - int(pixel.y), 0, height - 1);
+        const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // How many pixels in the box of half-size (hx, hy) around a game position pass the test.
+    template <class Test>
+    int Count(Engine::Vector2 centre, int hx, int hy, Test test) const {
+        int n = 0;
+        for (int dy = -hy; dy <= hy; ++dy)
+            for (int dx = -hx; dx <= hx; ++dx)
+                if (test(At(centre + Engine::Vector2(float(dx), float(dy))))) ++n;
+        return n;
+    }
+    // A copy a quarter of the size each way (box filtered): small enough to commit, and blind to
+    // single-pixel differences between rasterizer versions.
+    Picture Quarter() const {
+        Picture q;
+        q.width = width / 4;
+        q.height = height / 4;
+        q.rgba.resize(size_t(q.width) * size_t(q.height) * 4);
+        for (int y = 0; y < q.height; ++y)
+            for (int x = 0; x < q.width; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    int sum = 0;
+                    for (int j = 0; j < 4; ++j)
+                        for (int i = 0; i < 4; ++i) sum += rgba[(size_t(y * 4 + j) * size_t(width) + size_t(x * 4 + i)) * 4 + size_t(c)];
+                    q.rgba[(size_t(y) * size_t(q.width) + size_t(x)) * 4 + size_t(c)] = uint8_t(sum / 16);
+                }
+        return q;
+    }
+};
+
+bool Blue(Rgba p) { return p.b > p.r + 40 && p.b > p.g + 20; }
+bool Red(Rgba p) { return p.r > p.g + 50 && p.r > p.b + 50; }
+bool White(Rgba p) { return p.r > 225 && p.g > 225 && p.b > 225; }
+bool Green(Rgba p) { return p.g > p.r + 60 && p.g > p.b + 30; }
+bool Yellow(Rgba p) { return p.r > 200 && p.g > 170 && p.b < 120; }
+
+int Count(const std::string& log, const std::string& fragment) {
+    int n = 0;
+    for (size_t at = log.find(fragment); at != std::string::npos; at = log.find(fragment, at + 1)) ++n;
+    return n;
+}
+
+struct DesktopGameTest : ::testing::Test {
+    std::string prefs = ::testing::TempDir() + "desktop-prefs.txt";
+    std::string touches = ::testing::TempDir() + "desktop-touches.txt";
+    std::string log;
+
+    void SetUp() override {
+        // Run straight from the test binary too, not only through CTest.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        for (const char* suffix : {"", ".bak", ".tmp"}) std::remove((prefs + suffix).c_str());
+    }
+    App::DesktopOptions Options(const std::string& content, uint64_t frames, const std::string& script = "") {
+        App::DesktopOptions options;
+        options.contentDir = content;
+        options.prefsFile = prefs;
+        options.frames = frames;
+        options.width = WIDTH;
+        options.height = HEIGHT;
+        options.fixedStep = true;
+        options.events = true;
+        if (!script.empty()) {
+            std::ofstream(touches) << script;
+            options.touchScript = touches;
+        }
+        return options;
+    }
+    int Run(const App::DesktopOptions& options, const App::DesktopHooks& hooks = {}) {
+        std::ostringstream out;
+        const int status = App::RunDesktop(options, out, hooks);
+        log = out.str();
+        return status;
+    }
+    Picture Read(const std::string& path) {
+        Picture picture;
+        std::string error;
+        EXPECT_TRUE(Engine::ReadPng(path, picture.width, picture.height, picture.rgba, error)) << error;
+        return picture;
+    }
+};
+
+// Where the named objects show in the frame, taken as it is drawn.
+struct ScreenPoints {
+    std::vector<std::string> names;
+    std::vector<Engine::Vector2> points;
+    std::vector<bool> found;
+    uint64_t atFrame;
+    App::DesktopHooks Hooks() {
+        points.assign(names.size(), Engine::Vector2(0));
+        found.assign(names.size(), false);
+        App::DesktopHooks hooks;
+        hooks.hiddenWindow = true;
+        hooks.afterRender = [this](Engine::Runtime& runtime, uint64_t frame) {
+            if (frame != atFrame) return;
+            for (size_t i = 0; i < names.size(); ++i) found[i] = App::ResolveTouchTarget(runtime, names[i], points[i]);
+        };
+        return hooks;
+    }
+};
+
+TEST_F(DesktopGameTest, TheFirstLevelBootsAndLooksAsItShould) {
+    App::DesktopOptions options = Options(SOURCE + "/content", 60);
+    options.screenshot = SCREENS + "/level01-boot.png";
+    ScreenPoints at{{"Player", "EnemyArea1/Enemy1", "GameScreens/InGameScreen/LevelLabel"}, {}, {}, 60};
+    ASSERT_EQ(Run(options, at.Hooks()), 0) << log;
+    EXPECT_NE(log.find("Load scene Level01 completed!!!"), std::string::npos) << log;
+    EXPECT_EQ(log.find(" error "), std::string::npos) << log;
+    EXPECT_NE(log.find("60 log screenshot " + options.screenshot + " 270x480"), std::string::npos) << log;
+
+    const Picture shot = Read(options.screenshot);
+    ASSERT_EQ(shot.width, WIDTH);
+    ASSERT_EQ(shot.height, HEIGHT);
+    for (bool found : at.found) ASSERT_TRUE(found) << log;
+    // Facts a tolerance could miss: a friendly blue player, a red enemy (small and far: the box
+    // around its centre), the label's white letters.
+    EXPECT_GE(shot.Count(at.points[0], 2, 2, Blue), 20) << "player at " << at.points[0].x << ", " << at.points[0].y;
+    EXPECT_GE(shot.Count(at.points[1], 4, 8, Red), 10) << "enemy at " << at.points[1].x << ", " << at.points[1].y;
+    EXPECT_GE(shot.Count(at.points[2], 40, 8, White), 30) << "label at " << at.points[2].x << ", " << at.points[2].y;
+
+    // The picture as a whole, a quarter size, against the reference drawn by llvmpipe.
+    const Picture small = shot.Quarter();
+    const std::string reference = TESTS + "/reference/Level01.png";
+    if (std::getenv("TAPEWISE_UPDATE_REFERENCE")) {
+        std::string error;
+        ASSERT_TRUE(Engine::WritePng(reference, small.width, small.height, small.rgba.data(), error)) << error;
+        GTEST_SKIP() << "reference written to " << reference;
+    }
+    const Picture expected = Read(reference);
+    const Engine::ImageDifference d =
+        Engine::CompareImages(small.width, small.height, small.rgba, expected.width, expected.height, expected.rgba, 24);
+    ASSERT_TRUE(d.sameSize);
+    EXPECT_LT(d.meanAbsolute, 4.0);
+    EXPECT_LT(d.differingShare, 0.03) << "see " << options.screenshot;
+
+    // The level it opened (the catalogue's first) is remembered in the preferences file.
+    std::ifstream saved(prefs);
+    std::stringstream text;
+    text << saved.rdbuf();
+    EXPECT_NE(text.str().find("\ni NextSceneName 0\n"), std::string::npos) << text.str();
+}
+
+TEST_F(DesktopGameTest, AClickOnAnEnemysZoneStartsAWrap) {
+    // Clicks through SDL's queue as the mouse would make them: one before the player can attack
+    // (refused), one once it stands in the area.
+    const std::string zone = "@EnemyArea1/Enemy1/hips/spine/HandsZone";
+    App::DesktopOptions options = Options(SOURCE + "/content", 600,
+                                          "300 began " + zone + "\n301 ended " + zone + "\n580 began " + zone +
+                                              "\n581 ended " + zone + "\n");
+    options.screenshot = SCREENS + "/level01-wrapping.png";
+    ASSERT_EQ(Run(options), 0) << log;
+    EXPECT_EQ(Count(log, "event PlayerStartWrap"), 1) << log;
+    EXPECT_NE(log.find("580 event PlayerStartWrap"), std::string::npos) << log;
+    EXPECT_EQ(log.find(" error "), std::string::npos) << log;
+}
+
+TEST_F(DesktopGameTest, AFixtureLevelWonByClicksShowsTheWinScreen) {
+    const std::string hands = "@EnemyArea1/Enemy1/hips/spine/HandsZone", legs = "@EnemyArea1/Enemy1/hips/LegsZone";
+    App::DesktopOptions options = Options(TESTS + "/fixtures/quickwin", 900,
+                                          "120 began " + hands + "\n121 ended " + hands + "\n340 began " + legs +
+                                              "\n341 ended " + legs + "\n");
+    options.screenshot = SCREENS + "/quickwin-won.png";
+    ScreenPoints at{{"GameScreens/WinScreen/ContinueButton", "GameScreens/WinScreen/WinTitle"}, {}, {}, 900};
+    ASSERT_EQ(Run(options, at.Hooks()), 0) << log;
+    EXPECT_EQ(Count(log, "event PlayerStopWrap"), 2) << log;
+    EXPECT_EQ(Count(log, "event GameCompletedEvent"), 1) << log;
+    EXPECT_EQ(Count(log, "event GameLoseEvent"), 0) << log;
+
+    const Picture shot = Read(options.screenshot);
+    for (bool found : at.found) ASSERT_TRUE(found);
+    EXPECT_GE(shot.Count(at.points[0], 30, 6, Green), 200) << "continue at " << at.points[0].x << ", " << at.points[0].y;
+    EXPECT_GE(shot.Count(at.points[0], 30, 6, White), 10) << "the button's label";
+    EXPECT_GE(shot.Count(at.points[1], 60, 8, Yellow), 40) << "title at " << at.points[1].x << ", " << at.points[1].y;
+}
+
+TEST_F(DesktopGameTest, BadCommandLinesAreRefusedWithTheReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } const cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "0"}, "--frames: '0' is not a whole number from 1"},
+        {{"--width", "wide"}, "--width: 'wide' is not a whole number"},
+        {{"--screenshot", "shot.png"}, "--screenshot needs --frames N"},
+    };
+    for (const Case& c : cases) {
+        App::DesktopOptions options;
+        std::string error;
+        EXPECT_FALSE(App::ParseDesktopOptions(c.args, options, error)) << c.args[0];
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    App::DesktopOptions options;
+    std::string error;
+    ASSERT_TRUE(App::ParseDesktopOptions({"--width", "360", "--fullscreen", "--windowed"}, options, error)) << error;
+    EXPECT_EQ(options.height, 640) << "one side alone keeps the portrait shape";
+    EXPECT_FALSE(options.fullscreen) << "the last of --fullscreen and --windowed wins";
+}
+
+TEST_F(DesktopGameTest, BadContentAndTouchScriptsExitWithStatusTwo) {
+    EXPECT_EQ(Run(Options(TESTS + "/no-such-folder", 5)), 2);
+    EXPECT_NE(log.find(" error "), std::string::npos) << log;
+
+    App::DesktopOptions unknownScene = Options(SOURCE + "/content", 5);
+    unknownScene.scene = "NoSuchLevel";
+    EXPECT_EQ(Run(unknownScene), 2);
+    EXPECT_NE(log.find("NoSuchLevel"), std::string::npos) << log;
+
+    EXPECT_EQ(Run(Options(SOURCE + "/content", 5, "3 began 10 10\n4 sideways 10 10\n")), 2);
+    EXPECT_NE(log.find(touches + ":2:"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace Testing

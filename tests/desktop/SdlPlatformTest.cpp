@@ -1,0 +1,95 @@
+// The window's platform loop on SDL's offscreen driver: no frames while the window has lost focus,
+// touches cancelled when it goes, a clamped time step when it comes back; the input's screen size
+// following the drawable after a resize; close and Escape asking to close.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/core/Input.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/sdl/SdlWindow.h"
+
+namespace Testing {
+namespace {
+
+SDL_Event WindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+struct SdlPlatformTest : ::testing::Test {
+    Engine::Runtime runtime;
+    Engine::InputSystem& input = runtime.GetSystem<Engine::InputSystem>();
+    Engine::SdlWindow window;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Engine::SdlWindowSettings settings;
+        settings.width = 90;
+        settings.height = 160;
+        settings.hidden = true;
+        std::string error;
+        ASSERT_TRUE(window.Open(settings, error)) << error;
+    }
+};
+
+TEST_F(SdlPlatformTest, NoFramesRunWhileFocusIsLostAndTheReturnStepIsClamped) {
+    Engine::SdlPlatform platform(runtime, window);
+    ASSERT_TRUE(platform.Step());
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 45;
+    down.button.y = 80;
+    platform.HandleEvent(down);
+    ASSERT_TRUE(platform.Step());
+    ASSERT_EQ(input.TouchCount(), 1);
+
+    platform.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(platform.Paused());
+    const uint64_t frames = runtime.FrameCount();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(platform.Step());
+    EXPECT_EQ(runtime.FrameCount(), frames);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    platform.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(platform.Paused());
+    ASSERT_TRUE(platform.Step());
+    EXPECT_FLOAT_EQ(runtime.DeltaTime(), runtime.Settings().maxDeltaTime) << "the whole pause is not one step";
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, Engine::TouchPhase::Canceled) << "the held button went with the focus";
+}
+
+TEST_F(SdlPlatformTest, TheScreenSizeFollowsTheDrawableAfterAResize) {
+    Engine::SdlPlatform platform(runtime, window);
+    EXPECT_EQ(input.ScreenSize(), window.DrawableSize());
+    SDL_SetWindowSize(window.Handle(), 180, 320);
+    platform.HandleEvent(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED));
+    EXPECT_EQ(window.WindowSize(), Engine::Vector2(180, 320));
+    EXPECT_EQ(input.ScreenSize(), window.DrawableSize());
+    EXPECT_GE(input.ScreenSize().x, 180);
+}
+
+TEST_F(SdlPlatformTest, ClosingTheWindowOrEscapeAsksToClose) {
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    for (const SDL_Event& e : {WindowEvent(SDL_WINDOWEVENT_CLOSE), escape, quit}) {
+        Engine::SdlPlatform platform(runtime, window);
+        EXPECT_FALSE(platform.CloseRequested());
+        platform.HandleEvent(e);
+        EXPECT_TRUE(platform.CloseRequested()) << "event " << e.type;
+        EXPECT_FALSE(platform.Step()) << "no frame after a close";
+    }
+}
+
+}  // namespace
+}  // namespace Testing
