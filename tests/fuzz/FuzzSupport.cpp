@@ -1,0 +1,39 @@
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace Engine::Fuzz {
+
+namespace fs = std::filesystem;
+
+ScratchContent::ScratchContent() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tapewise-fuzz-XXXXXX";
+    if (!mkdtemp(pattern.data())) Fail("cannot make a scratch folder under " + pattern);
+    _folder = pattern;
+    const fs::path source = fs::path(TAPEWISE_SOURCE_DIR) / "tests/engine/fixtures/content";
+    for (const char* kind : {"scenes", "prefabs", "settings"}) {
+        fs::create_directory(fs::path(_folder) / kind);
+        std::error_code ignored;
+        // Links to each file, not to the folder: the fuzzed file is written next to them.
+        for (const auto& entry : fs::directory_iterator(source / kind, ignored))
+            fs::create_symlink(entry.path(), fs::path(_folder) / kind / entry.path().filename(), ignored);
+    }
+}
+
+ScratchContent::~ScratchContent() {
+    std::error_code ignored;
+    fs::remove_all(_folder, ignored);
+}
+
+void ScratchContent::Write(std::string_view kind, std::string_view name, const uint8_t* data, size_t size) const {
+    const std::string path = _folder + "/" + std::string(kind) + "/" + std::string(name) + ".json";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) Fail("cannot write " + path);
+    if (size > 0 && std::fwrite(data, 1, size, file) != size) Fail("cannot write " + path);
+    std::fclose(file);
+}
+
+}  // namespace Engine::Fuzz

@@ -1,0 +1,22 @@
+#!/bin/sh
+# run-fuzz-target.sh <fuzz target> <committed corpus folder> <run folder>
+# Runs one fuzz target for TAPEWISE_FUZZ_SECONDS seconds (default 30), starting from the committed
+# corpus. New inputs go to <run folder>/corpus (the committed corpus is never written), a crash, leak,
+# timeout or out-of-memory input to <run folder>/findings/; the exit status is libFuzzer's (0: no
+# finding). TAPEWISE_FUZZ_JOBS > 1 runs that many fuzzing processes in parallel (tools/fuzz.sh).
+set -eu
+target=$1 corpus=$2 run=$3
+seconds=${TAPEWISE_FUZZ_SECONDS:-30}
+jobs=${TAPEWISE_FUZZ_JOBS:-1}
+mkdir -p "$run/corpus" "$run/findings"
+rm -f "$run"/findings/* "$run"/fuzz-*.log
+# One input may take at most 10 s (a hang is a finding) and 2 GB; loaders must also reject a huge
+# file, so inputs may grow well past the corpus' largest file.
+set -- -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+  -artifact_prefix="$run/findings/"
+if [ "$jobs" -gt 1 ]; then
+  cd "$run"
+  set -- "$@" -fork="$jobs"
+fi
+echo "fuzz: $(basename "$target") for ${seconds}s from $corpus"
+exec "$target" "$@" "$run/corpus" "$corpus"
