@@ -134,25 +134,38 @@ bool AutoPlayer::PickZonePoint(Engine::Vector2& pixel) {
     if (!area || !settingsHolder || !settingsHolder->GameProcessConfig() || !camera) return false;
     const auto& attackSettings = settingsHolder->GameProcessConfig()->PlayerSettings().AttackSettings();
 
-    // The nearest enemy first (it arrives first); of its zones the one closest to finished, head
-    // first on a tie (a blind enemy stops chasing). Only a zone a tap would really reach counts:
-    // the first thing the ray through its screen point meets on the wrappable layers.
+    // An enemy whose head is finished is blind and wanders off, maybe out of reach for good, so one
+    // in reach now is finished first. Then the nearest seeing enemy (it arrives first), its zone
+    // closest to finished, the head on a tie (a finished head stops its chase). Only a zone a
+    // tap would really reach counts: the first thing the ray through its screen point meets on the
+    // wrappable layers.
     const Engine::Vector3 from = player->GetTransform().Position();
     bool found = false;
-    float bestDistance = 0;
-    int32_t bestCount = 0, bestType = 0;
+    // Lower is better, compared in order: seeing, distance, tapes left, not a head of a seeing enemy.
+    struct Rank {
+        int seeing;
+        float distance;
+        int notHead;
+        int32_t left;
+        bool operator<(const Rank& o) const {
+            if (seeing != o.seeing) return seeing < o.seeing;
+            if (distance != o.distance) return distance < o.distance;
+            if (left != o.left) return left < o.left;
+            return notHead < o.notHead;
+        }
+    } best{};
     for (Gameplay::Level::Character::Enemies::IEnemy& enemy : area->ActiveEnemies()) {
-        const auto* body = dynamic_cast<const Engine::Component*>(&enemy);
+        const auto* body = dynamic_cast<const Gameplay::Level::Character::Enemies::Enemy*>(&enemy);
         if (!body) continue;
+        const int seeing = body->IsCanSee() ? 1 : 0;
         const float distance = glm::length(enemy.MyTramsform().Position() - from);
-        if (found && distance > bestDistance) continue;
         _zones.clear();
         body->GetGameObject().GetComponentsInChildren<WrappingZone>(_zones);
         for (WrappingZone* zone : _zones) {
             if (zone->IsWrapping()) continue;
-            const int32_t count = zone->WrappingCount(), type = int32_t(zone->Type());
-            if (found && distance == bestDistance && (count > bestCount || (count == bestCount && type >= bestType)))
-                continue;
+            const Rank rank{seeing, distance, seeing == 1 && zone->Type() == WrappingZone::TypeZone::HEAD ? 0 : 1,
+                            zone->WrappingCount()};
+            if (found && !(rank < best)) continue;
             Engine::Vector2 point;
             if (!ScreenPointOf(zone->GetGameObject(), point) || !OnScreen(point)) continue;
             Engine::RaycastHit hit;
@@ -161,9 +174,7 @@ bool AutoPlayer::PickZonePoint(Engine::Vector2& pixel) {
                 &hit.collider->GetGameObject() != &zone->GetGameObject())
                 continue;
             found = true;
-            bestDistance = distance;
-            bestCount = count;
-            bestType = type;
+            best = rank;
             pixel = point;
         }
     }

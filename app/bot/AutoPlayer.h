@@ -4,8 +4,9 @@
 // the screens) and, when a person would, puts a finger down on the screen and lifts it a frame or
 // two later:
 //   - in the player's attack state, with the hands in (no wrap accepted yet in this visit), it picks
-//     the nearest living enemy's open zone that a tap there would reach (the first thing a ray from
-//     the main camera through the point meets, within the attack distance) and taps it;
+//     a living enemy's open zone that a tap there would reach (the first thing a ray from the main
+//     camera through the point meets, within the attack distance) and taps it: a blind enemy's
+//     first (it wanders off), else the nearest enemy's, the zone closest to finished;
 //   - on the win screen it taps continue once the button shows; on the lose screen restart (or,
 //     when told to stop on a loss, nothing).
 // The idle style never taps in a level: it loses every level with enemies.

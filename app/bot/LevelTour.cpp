@@ -46,7 +46,14 @@ bool LevelTour::AfterFrame() {
         if (level != expected) _problems.push_back("level " + std::to_string(runs.size()) + " was " + level + ", not " + expected);
     }
     const LevelRun* current = _bot.Current();
-    if (current && current->outcome == LevelOutcome::Lost && ++_lostFrames == LOSE_LINGER_FRAMES) {
+    if (current && current->outcome == LevelOutcome::Playing &&
+        _runtime.FrameCount() - current->startFrame == LEVEL_FRAME_LIMIT) {
+        _problems.push_back(current->level + ": still playing after " + std::to_string(LEVEL_FRAME_LIMIT) + " frames");
+        _lostFrames = LOSE_LINGER_FRAMES - 1;
+    }
+    const bool leave = current && (current->outcome == LevelOutcome::Lost ||
+                                   (current->outcome == LevelOutcome::Playing && _lostFrames > 0));
+    if (leave && ++_lostFrames == LOSE_LINGER_FRAMES) {
         // The last level lost: every level has been played, and no continue leads back round.
         if (runs.size() == count) {
             _done = true;

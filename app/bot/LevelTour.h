@@ -5,6 +5,7 @@
 // round to the level it started with, and says whether every level ended as the bot's style should:
 // the quick bot wins every level, the idle bot loses every level that has enemies.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ private:
 
     // Frames a lost level stays on its lose screen before the tour moves on.
     static constexpr int LOSE_LINGER_FRAMES = 60;
+    // A level still playing after this many frames (ten minutes of game time at 60 per second) is
+    // stuck: reported, then left like a lost one.
+    static constexpr uint64_t LEVEL_FRAME_LIMIT = 36000;
 
     Engine::Runtime& _runtime;
     AutoPlayer& _bot;
