@@ -26,6 +26,8 @@ TEST(GameContentTest, EverySceneOfTheBuildListLoadsCleanly) {
         runtime.Scenes().LoadScene(name);
         runtime.Frame();
         EXPECT_EQ(runtime.Scenes().ActiveScene().Name(), name);
+        // The boot scene opens the first level on its own: let that load land before asking for the next.
+        for (int frame = 0; frame < 2; ++frame) runtime.Frame();
         // In build order the boot scene comes first, so every level finds the catalogue and settings.
         EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0) << name << ": " << (log.Entries().empty() ? "" : log.Entries()[0].text);
     }

@@ -1,6 +1,6 @@
 // The game's first level played whole from the boot scene, headless, through the real touch input:
-// a quick player taps the enemies' zones and wins, collects the reward and continues; a player who
-// never taps is caught, punched once per enemy and restarts.
+// a quick player taps the enemies' zones and wins, collects the reward and continues to the second
+// level; a player who never taps is caught, punched once per enemy and restarts.
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ TEST_F(LevelPlayTest, AQuickPlayerWrapsBothEnemiesWinsCollectsTheRewardAndContin
               "event SaveMoneyEvent CurrentSum=0 StartSum=100\n"
               "event PressContinueEvent\n"
               "log Start load next scene...\n"
-              "log Load scene Level01 completed!!!\n")
+              "log Load scene Level02 completed!!!\n")
         << log;
     EXPECT_EQ(log.find(" error "), std::string::npos) << log;
     // The win screen opens with the continue button hidden, the counter shows the start sum, and

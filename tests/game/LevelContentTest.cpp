@@ -1,0 +1,166 @@
+// The game's levels as shipped: the catalogue walks every level of the build list in order and
+// wraps back to the first; each level loads from the boot scene and runs without an error or a
+// warning, with what it needs to be played (one control object with the level flow, the player, an
+// inactive finishing effect, a path point inside every enemy area); across the list there are both
+// kinds of area, a cut scene and at least two boss levels. Whether each level can be won and lost
+// is the player bot's check.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/content/ContentSceneSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ParticleEffect.h"
+#include "game/enemies/EnemyBoss.h"
+#include "game/enemies/EnemyContainer.h"
+#include "game/enemies/EnemyContainerWithAlternateActivation.h"
+#include "game/level/CameraController.h"
+#include "game/level/GameProcess.h"
+#include "game/level/StartPlayCadScene.h"
+#include "game/level/StarterGame.h"
+#include "game/player/PlayerController.h"
+#include "game/scenes/NextSceneLoader.h"
+#include "game/scenes/SceneDataManager.h"
+#include "game/ui/GameViewController.h"
+
+namespace Testing {
+namespace {
+
+using Gameplay::Level::Character::Enemies::EnemyBoss;
+using Gameplay::Level::Character::Enemies::EnemyContainer;
+using Gameplay::Level::Character::Enemies::EnemyContainerWithAlternateActivation;
+
+constexpr int MIN_LEVELS = 8;
+
+struct LevelContentTest : ::testing::Test {
+    const std::string folder = std::string(TAPEWISE_SOURCE_DIR) + "/content";
+    Engine::ContentSceneSource source{folder};
+    Engine::Runtime runtime;
+
+    void SetUp() override {
+        runtime.GetSystem<Engine::AnimatorSystem>().Controllers().SetFolder(folder);
+        ASSERT_TRUE(source.Attach(runtime.Scenes()));
+        runtime.Scenes().LoadScene("Boot");
+        // The boot loader opens the first level of a fresh save on its own.
+        for (int frame = 0; frame < 10 && BootIsActive(); ++frame) runtime.Frame();
+        ASSERT_NE(Services::Data::Scenes::SceneDataManager::Instance(), nullptr);
+    }
+
+    bool BootIsActive() {
+        const std::string& active = runtime.Scenes().ActiveScene().Name();
+        return active == "Untitled" || active == "Boot";
+    }
+
+    // The catalogue's levels in playing order, from the first until the progression wraps.
+    std::vector<std::string> CatalogueOrder() {
+        auto& catalogue = *Services::Data::Scenes::SceneDataManager::Instance();
+        std::vector<std::string> order{catalogue.GetAppStartScene()};
+        for (int guard = 0; guard < 100; ++guard) {
+            catalogue.SaveScene(order.back());
+            std::string next = catalogue.GetNextScene();
+            if (next == order.front()) break;
+            order.push_back(next);
+        }
+        return order;
+    }
+};
+
+template <class T>
+int CountObjectsWith(const Engine::Scene& scene) {
+    int count = 0;
+    scene.ForEachObject([&](Engine::GameObject& object) {
+        if (object.GetComponent<T>()) ++count;
+    });
+    return count;
+}
+
+Engine::GameObject* FindRoot(const Engine::Scene& scene, const std::string& name) {
+    for (Engine::GameObject* root : scene.RootObjects())
+        if (root->Name() == name) return root;
+    return nullptr;
+}
+
+// Whether a path point lies inside the area's trigger box on the ground plane (the areas are
+// neither turned nor scaled).
+bool HasPathPoint(const EnemyContainer& area, const std::vector<Engine::Vector3>& points) {
+    const auto* box = area.GetGameObject().GetComponent<Engine::BoxCollider>();
+    if (!box) return false;
+    const Engine::Vector3 middle = area.GetGameObject().GetTransform().Position() + box->Center();
+    for (const Engine::Vector3& p : points)
+        if (std::abs(p.x - middle.x) < box->Size().x / 2 && std::abs(p.z - middle.z) < box->Size().z / 2) return true;
+    return false;
+}
+
+TEST_F(LevelContentTest, TheCatalogueHoldsTheBuildListsLevelsInOrderAndWrapsToTheFirst) {
+    std::vector<std::string> levels = runtime.Scenes().BuildList();
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.front(), "Boot");
+    levels.erase(levels.begin());
+    EXPECT_GE(int(levels.size()), MIN_LEVELS);
+    EXPECT_EQ(CatalogueOrder(), levels);
+}
+
+TEST_F(LevelContentTest, EveryLevelLoadsCleanlyAndHasWhatItNeedsToBePlayed) {
+    int bossLevels = 0, cutSceneLevels = 0, alternateAreas = 0, allAtOnceAreas = 0;
+    for (const std::string& name : CatalogueOrder()) {
+        SCOPED_TRACE(name);
+        Engine::LogCapture log;
+        runtime.Scenes().LoadScene(name);
+        for (int frame = 0; frame < 5; ++frame) runtime.Frame();
+        const Engine::Scene& scene = runtime.Scenes().ActiveScene();
+        ASSERT_EQ(scene.Name(), name);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error) + log.Count(Engine::LogLevel::Warning), 0)
+            << (log.Entries().empty() ? "" : log.Entries().back().text);
+
+        // The level flow sits on one control object.
+        Engine::GameObject* control = nullptr;
+        scene.ForEachObject([&](Engine::GameObject& object) {
+            if (object.GetComponent<Gameplay::Level::StarterGame>()) control = &object;
+        });
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(CountObjectsWith<Gameplay::Level::StarterGame>(scene), 1);
+        EXPECT_NE(control->GetComponent<Gameplay::Level::GameProcess>(), nullptr);
+        EXPECT_NE(control->GetComponent<Services::Scenes::NextSceneLoader>(), nullptr);
+        EXPECT_NE(control->GetComponent<Gameplay::Level::CameraController>(), nullptr);
+        EXPECT_EQ(CountObjectsWith<Gameplay::Level::Character::Player::PlayerController>(scene), 1);
+        EXPECT_EQ(CountObjectsWith<Gameplay::Level::UI::GameViewController>(scene), 1);
+
+        // The confetti waits at the finish line until the level is won.
+        Engine::GameObject* finish = FindRoot(scene, "FinishLine");
+        ASSERT_NE(finish, nullptr);
+        auto* confetti = finish->GetComponentInChildren<Engine::ParticleEffect>(true);
+        ASSERT_NE(confetti, nullptr);
+        EXPECT_FALSE(confetti->GetGameObject().ActiveSelf());
+
+        // The player stops only at path points, so an area without one would be walked past.
+        Engine::GameObject* path = FindRoot(scene, "Path");
+        ASSERT_NE(path, nullptr);
+        std::vector<Engine::Vector3> points;
+        for (const Engine::Transform* point : path->GetTransform().Children()) points.push_back(point->Position());
+        std::vector<EnemyContainer*> areas;
+        scene.ForEachObject([&](Engine::GameObject& object) {
+            if (auto* area = object.GetComponent<EnemyContainer>()) areas.push_back(area);
+        });
+        EXPECT_GE(areas.size(), 1u);
+        EXPECT_LE(areas.size(), 4u);
+        for (EnemyContainer* area : areas) {
+            EXPECT_TRUE(HasPathPoint(*area, points)) << area->GetGameObject().Name();
+            (dynamic_cast<EnemyContainerWithAlternateActivation*>(area) ? alternateAreas : allAtOnceAreas)++;
+        }
+        bossLevels += CountObjectsWith<EnemyBoss>(scene) > 0;
+        cutSceneLevels += CountObjectsWith<Gameplay::Level::CadScene::StartPlayCadScene>(scene) > 0;
+    }
+    EXPECT_GE(bossLevels, 2);
+    EXPECT_GE(cutSceneLevels, 1);
+    EXPECT_GE(alternateAreas, 1);
+    EXPECT_GE(allAtOnceAreas, 1);
+}
+
+}  // namespace
+}  // namespace Testing
