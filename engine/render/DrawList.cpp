@@ -29,14 +29,38 @@ void DrawList::Add(MeshId mesh, RenderMaterial material, const Matrix4& model, c
     _items.push_back({key, uint32_t(_items.size()), {model, color}});
 }
 
-void DrawList::Build(const RenderWorld& world, MeshLibrary& meshes) {
+bool DrawList::Visible(const MeshLibrary& meshes, MeshId mesh, const Matrix4& model) const {
+    if (!_culling) return true;
+    const float stretch = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                                    glm::length(Vector3(model[2]))});
+    const glm::vec4 centre(Vector3(model[3]), 1);
+    const float radius = meshes.Geometry(mesh).boundingRadius * stretch;
+    for (const glm::vec4& plane : _planes) {
+        if (glm::dot(plane, centre) < -radius) return false;
+    }
+    return true;
+}
+
+void DrawList::Build(const RenderWorld& world, MeshLibrary& meshes, const Matrix4* viewProjection) {
     Clear();
+    _culling = viewProjection != nullptr;
+    if (_culling) {
+        // The clip-space planes -w <= x, y, z <= w taken back to world space, normalised so the
+        // distance to a sphere's centre compares with its radius.
+        const glm::mat4 m = glm::transpose(*viewProjection);
+        const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+        for (int i = 0; i < 6; ++i) {
+            const float length = glm::length(Vector3(planes[i]));
+            _planes[i] = length > 0 ? planes[i] / length : glm::vec4(0, 0, 0, 1);
+        }
+    }
     for (const MeshRenderer* renderer : world.Renderers()) {
         const Color& color = renderer->GetColor();
         if (color.a <= 0 || !renderer->GetGameObject().ActiveInHierarchy()) continue;
         Vector3 scale;
         const MeshId mesh = meshes.Find(renderer->GetMesh(), scale);
         const Matrix4 model = glm::scale(renderer->GetTransform().LocalToWorldMatrix(), scale);
+        if (!Visible(meshes, mesh, model)) continue;
         Add(mesh, color.a < 1 ? RenderMaterial::Transparent : RenderMaterial::Opaque, model, color);
     }
     for (const ParticleEffect* effect : world.Effects()) {
@@ -52,6 +76,7 @@ void DrawList::Build(const RenderWorld& world, MeshLibrary& meshes) {
             Matrix4 model = glm::translate(Matrix4(1), p.position);
             model = glm::rotate(model, p.age * PARTICLE_SPIN + seed, axis);
             model = glm::scale(model, Vector3(size));
+            if (!Visible(meshes, meshes.Cube(), model)) continue;
             Add(meshes.Cube(), p.color.a < 1 ? RenderMaterial::Transparent : RenderMaterial::Opaque, model, p.color);
         }
     }

@@ -6,6 +6,7 @@
 // which draw blended without writing depth. Colours travel per instance, so the material is the
 // way a batch is drawn, not its colour. Built on the CPU alone: the null and the GLES back ends
 // share it, and headless tests assert on it. Its buffers keep their capacity between frames.
+// Things wholly outside the camera's view are left out.
 
 #include <cstdint>
 #include <vector>
@@ -38,8 +39,10 @@ struct DrawBatch {
 
 class DrawList {
 public:
-    // Collects the world's enabled renderers and live particles. Steady state allocates nothing.
-    void Build(const RenderWorld& world, MeshLibrary& meshes);
+    // Collects the world's enabled renderers and live particles; with a view-projection matrix
+    // (world to clip space), only those whose bounding sphere touches the view. Steady state
+    // allocates nothing.
+    void Build(const RenderWorld& world, MeshLibrary& meshes, const Matrix4* viewProjection = nullptr);
     void Clear();
 
     const std::vector<DrawInstance>& Instances() const { return _instances; }
@@ -54,6 +57,11 @@ private:
         DrawInstance instance;
     };
     void Add(MeshId mesh, RenderMaterial material, const Matrix4& model, const Color& color);
+    // False when the mesh under model lies wholly outside the view planes.
+    bool Visible(const MeshLibrary& meshes, MeshId mesh, const Matrix4& model) const;
+
+    glm::vec4 _planes[6] = {};  // the view's planes, inside where dot(plane, point) >= 0
+    bool _culling = false;
 
     std::vector<Item> _items;
     std::vector<DrawInstance> _instances;

@@ -276,7 +276,10 @@ MeshGeometry MeshLibrary::Build(const Mesh& mesh) {
         case MeshShape::Torus: scale = Vector3(mesh.radius); break;
         case MeshShape::RoundedBox: break;
     }
-    for (MeshVertex& v : geometry.vertices) v.position *= scale;
+    for (MeshVertex& v : geometry.vertices) {
+        v.position *= scale;
+        geometry.boundingRadius = std::max(geometry.boundingRadius, glm::length(v.position));
+    }
     return geometry;
 }
 

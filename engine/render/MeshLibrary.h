@@ -26,6 +26,7 @@ struct MeshVertex {
 // The triangle list of one unit shape (three vertices per triangle, counter-clockwise outside).
 struct MeshGeometry {
     std::vector<MeshVertex> vertices;
+    float boundingRadius = 0;  // of the sphere around the origin that holds every vertex
     int TriangleCount() const { return int(vertices.size() / 3); }
 };
 

@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/camera/Camera.h"
+#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderWorld.h"
@@ -9,7 +11,14 @@ namespace Engine {
 RenderSystem::RenderSystem(Runtime& runtime) : _runtime(runtime) { runtime.AddStep(FrameStep::Render, this); }
 
 const DrawList& RenderSystem::BuildDrawList() {
-    _drawList.Build(_runtime.GetSystem<RenderWorld>(), _meshes);
+    const Camera* camera = _runtime.GetSystem<CameraRegistry>().Main();
+    const Vector2 screen = _runtime.GetSystem<InputSystem>().ScreenSize();
+    if (camera && screen.x >= 1 && screen.y >= 1) {
+        const Matrix4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
+        _drawList.Build(_runtime.GetSystem<RenderWorld>(), _meshes, &viewProjection);
+    } else {
+        _drawList.Build(_runtime.GetSystem<RenderWorld>(), _meshes);
+    }
     return _drawList;
 }
 

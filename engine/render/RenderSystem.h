@@ -20,8 +20,9 @@ public:
     void SetBackend(IRenderBackend* backend) { _backend = backend; }
     IRenderBackend* Backend() const { return _backend; }
 
-    // Rebuilds the draw list from the render world as it is now, and returns it. Back ends call
-    // this from Render; tests may call it directly.
+    // Rebuilds the draw list from the render world as it is now, culled to the main camera's view
+    // (everything when there is no camera or no screen size), and returns it. Back ends call this
+    // from Render; tests may call it directly.
     const DrawList& BuildDrawList();
     // The list as last built.
     const DrawList& CurrentDrawList() const { return _drawList; }

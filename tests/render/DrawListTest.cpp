@@ -18,8 +18,10 @@ struct Scene {
     NullRenderer renderer;
     Scene() {
         runtime.GetSystem<InputSystem>().SetScreenSize({1080, 1920});
+        // 50 units behind the origin, looking along +Z: about 16 units each way are in view there.
         GameObject& camera = runtime.CreateGameObject("Camera");
         camera.SetTag(std::string(Camera::MAIN_CAMERA_TAG));
+        camera.GetTransform().SetPosition({0, 0, -50});
         camera.AddComponent<Camera>();
         runtime.GetSystem<RenderSystem>().SetBackend(&renderer);
     }
@@ -93,6 +95,31 @@ TEST(DrawListTest, OnlyVisibleThingsAreListedAtTheirWorldPlaceAndSize) {
     parentRenderer.GetGameObject().SetActive(false);
     scene.runtime.Frame();
     EXPECT_TRUE(scene.List().Instances().empty());
+}
+
+TEST(DrawListTest, WhatLiesWhollyOutsideTheViewIsLeftOut) {
+    struct Case {
+        const char* where;
+        Vector3 position;
+        float size;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 0}, 1, true},
+        {"behind the camera", {0, 0, -60}, 1, false},
+        {"far to the right", {40, 0, 0}, 1, false},
+        {"centre outside, edge inside", {18, 0, 0}, 8, true},
+        {"beyond the far plane", {0, 0, 1000}, 1, false},
+        {"above, out of view", {0, 40, 0}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Scene scene;
+        MeshRenderer& renderer = scene.Add(MeshShape::Sphere, RED, c.position);
+        renderer.GetTransform().SetLocalScale(Vector3(c.size));
+        scene.runtime.Frame();
+        EXPECT_EQ(scene.List().Instances().size(), c.listed ? 1u : 0u);
+    }
 }
 
 TEST(DrawListTest, ParticlesAreSmallCubesInTheirColoursThatShrinkAwayBeforeTheyDie) {

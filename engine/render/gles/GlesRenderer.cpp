@@ -38,8 +38,12 @@ out float v_depth;
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
-    // Stretched unit meshes need the inverse transpose to keep their faces' normals upright.
-    v_normal = transpose(inverse(mat3(model))) * a_normal;
+    // Stretched unit meshes must not tilt their faces' normals. For a rotation times an axis
+    // scale (every instance but a rotated child of a stretched parent), the inverse transpose is
+    // the matrix itself with each axis divided by its squared length: no inverse per vertex.
+    mat3 axes = mat3(model);
+    vec3 lengths2 = vec3(dot(axes[0], axes[0]), dot(axes[1], axes[1]), dot(axes[2], axes[2]));
+    v_normal = axes * (a_normal / max(lengths2, vec3(1e-12)));
     v_color = a_color;
     v_depth = -(u_view * world).z;
     gl_Position = u_viewProjection * world;
@@ -73,7 +77,8 @@ const char* const SKY_VERTEX = R"(#version 300 es
 out vec2 v_ndc;
 void main() {
     v_ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    gl_Position = vec4(v_ndc, 0.0, 1.0);
+    // On the far plane: drawn after the opaque meshes, it fills only what they leave uncovered.
+    gl_Position = vec4(v_ndc, 1.0, 1.0);
 }
 )";
 
@@ -227,7 +232,6 @@ void GlesRenderer::UploadNewMeshes() {
 }
 
 void GlesRenderer::DrawSky(const Matrix4& viewProjection) {
-    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glUseProgram(_skyProgram);
     const Matrix4 inverse = glm::inverse(viewProjection);
@@ -235,7 +239,6 @@ void GlesRenderer::DrawSky(const Matrix4& viewProjection) {
     SetColor3(_skyTop, _look.skyTop);
     SetColor3(_skyHorizon, _look.skyHorizon);
     glUniform1f(_skyTopElevation, std::sin(std::max(_look.skyTopElevation, 1.0f) * Math::DEG_TO_RAD));
-    glBindVertexArray(_vertexArray);
     // The sky reads no attributes: keep the mesh arrays from being fetched for its three vertices.
     for (GLuint slot = POSITION_SLOT; slot <= COLOR_SLOT; ++slot) glDisableVertexAttribArray(slot);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -304,25 +307,24 @@ void GlesRenderer::Render(Runtime& runtime) {
     glClearDepthf(1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(_vertexArray);
     // Without a camera the sky shows as seen by a level one.
     const Matrix4 view = camera ? camera->ViewMatrix() : Matrix4(1);
     const Matrix4 viewProjection =
         (camera ? camera->ProjectionMatrix() : glm::perspective(glm::radians(60.0f), screen.x / screen.y, 0.3f, 1000.0f)) *
         view;
-    DrawSky(viewProjection);
 
-    if (camera && !list.Instances().empty()) {
+    const bool meshes = camera && !list.Instances().empty();
+    if (meshes) {
         UploadNewMeshes();
         const std::vector<DrawInstance>& instances = list.Instances();
-        const size_t bytes = instances.size() * sizeof(DrawInstance);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-        if (instances.size() > _instanceCapacity) {
-            _instanceCapacity = instances.size() + instances.size() / 2;
-        }
+        if (instances.size() > _instanceCapacity) _instanceCapacity = instances.size() + instances.size() / 2;
         // A fresh store each frame: the driver need not wait for last frame's draws to finish.
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instanceCapacity * sizeof(DrawInstance)), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(DrawInstance)), instances.data());
 
         glUseProgram(_program);
         glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
@@ -342,21 +344,26 @@ void GlesRenderer::Render(Runtime& runtime) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(glm::determinant(glm::mat3(view)) < 0 ? GL_CW : GL_CCW);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         DrawBatches(int(RenderMaterial::Opaque));
+        glDisable(GL_CULL_FACE);
+    }
+    // The sky after the opaque meshes: it lies on the far plane and fills only what they left.
+    DrawSky(viewProjection);
+    if (meshes) {
         // Transparent last: blended over everything opaque, tested against its depth, writing none.
+        glUseProgram(_program);
+        glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         DrawBatches(int(RenderMaterial::Transparent));
         glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        glBindVertexArray(0);
     }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
 #if TAPEWISE_HAVE_UI_PASS
     if (_uiEnabled) _ui.Draw(_width, _height, _stats);
 #endif

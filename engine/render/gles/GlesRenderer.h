@@ -2,12 +2,14 @@
 // engine_render_gles: the OpenGL ES 3.0 back end (WebGL2 in the browser, the same code).
 //
 // GlesRenderer draws the frame into the framebuffer bound when Render is called, at the screen size
-// of the input system: a sky gradient (by the view ray's height above the horizon), then the draw list's opaque batches, then the transparent
-// ones blended without depth writes, then the UI pass on top. Meshes are lit by one directional
-// light from above and in front of the scene plus a sky/ground ambient term, flat shaded, and
-// fade into the horizon colour with distance. Each batch is one instanced draw call (per-instance
-// model matrix and colour); with instancing off every instance is its own call, with the same
-// picture. Back faces are culled: mirrored (negative) scales are not drawn correctly. The instance buffer is reused and only grows: steady state allocates nothing.
+// of the input system: the draw list's opaque batches, the sky gradient (by the view ray's height
+// above the horizon) where they leave the screen uncovered, the transparent batches blended
+// without depth writes, then the UI pass on top. Meshes are lit by one directional light from
+// above and in front of the scene plus a sky/ground ambient term, flat shaded, and fade into the
+// horizon colour with distance. Each batch is one instanced draw call (per-instance model matrix
+// and colour); with instancing off every instance is its own call, with the same picture. Back
+// faces are culled: mirrored (negative) scales do not draw correctly. The instance buffer is
+// reused and only grows: steady state allocates nothing. The framebuffer needs a depth buffer.
 
 #include <cstdint>
 #include <string>
