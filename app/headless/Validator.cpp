@@ -1,10 +1,326 @@
 #include "app/headless/Validator.h"
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "app/common/SceneQuery.h"
+#include "engine/content/ContentSceneSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavGrid.h"
+#include "engine/nav/NavObstacle.h"
+#include "engine/nav/NavSurface.h"
+#include "engine/physics/Collider.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyContainer.h"
+#include "game/enemies/WrappingZone.h"
+#include "game/level/CameraController.h"
+#include "game/level/GameProcess.h"
+#include "game/level/StarterGame.h"
+#include "game/player/PlayerController.h"
+#include "game/scenes/NextSceneLoader.h"
+#include "game/scenes/ScenesDataConfig.h"
+#include "game/ui/GameViewController.h"
+
 namespace App {
 
+namespace {
+
+using Gameplay::Level::GameProcess;
+using Gameplay::Level::Character::Enemies::Enemy;
+using Gameplay::Level::Character::Enemies::EnemyContainer;
+using Gameplay::Level::Character::Player::PlayerController;
+using Gameplay::Level::WrappingItem::WrappingZone;
+
+// What a scene-wide problem names in place of an object.
+constexpr const char* WHOLE_SCENE = "(scene)";
+// Where the scene list lives among the settings.
+constexpr const char* SCENE_LIST_ASSET = "ScenesDataConfig";
+
+// Collects what the content loader logs while the validator builds, so each becomes a line.
+class LoaderLog final : public Engine::ILogSink {
+public:
+    LoaderLog() { Engine::Log::AddSink(this); }
+    ~LoaderLog() override { Engine::Log::RemoveSink(this); }
+    void Write(Engine::LogLevel level, std::string_view text) override {
+        if (level == Engine::LogLevel::Error) _errors.emplace_back(text);
+    }
+    // The errors logged since the last call.
+    std::vector<std::string> Take() { return std::exchange(_errors, {}); }
+
+private:
+    std::vector<std::string> _errors;
+};
+
+class Report {
+public:
+    explicit Report(std::ostream& out) : _out(out) {}
+    void Problem(const std::string& file, const std::string& object, const std::string& text) {
+        _out << file << ": " << object << ": " << text << '\n';
+        ++_problems;
+    }
+    void Warning(const std::string& file, const std::string& object, const std::string& text) {
+        _out << file << ": " << object << ": warning: " << text << '\n';
+        ++_warnings;
+    }
+    // A loader error already names its file and what in it.
+    void LoaderError(const std::string& text) {
+        _out << text << '\n';
+        ++_problems;
+    }
+    int Problems() const { return _problems; }
+    int Warnings() const { return _warnings; }
+
+private:
+    std::ostream& _out;
+    int _problems = 0;
+    int _warnings = 0;
+};
+
+// True when the scene file writes the game process's finishing effect as null: a level that has
+// none on purpose. (A field left out is a mistake; the game warns either way.)
+bool FinalEffectLeftOutOnPurpose(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) return false;
+    auto nullIn = [](const nlohmann::json& fields) {
+        return fields.is_object() && fields.contains("_levelFinalVFX") && fields["_levelFinalVFX"].is_null();
+    };
+    for (const nlohmann::json& object : doc["objects"]) {
+        if (!object.is_object()) continue;
+        if (object.contains("components") && object["components"].is_array())
+            for (const nlohmann::json& component : object["components"])
+                if (component.is_object() && component.value("type", "") == "GameProcess" && component.contains("fields") &&
+                    nullIn(component["fields"]))
+                    return true;
+        if (object.contains("overrides") && object["overrides"].is_object())
+            for (const auto& item : object["overrides"].items())
+                if (item.value().is_object() && item.value().contains("GameProcess") && nullIn(item.value()["GameProcess"]))
+                    return true;
+    }
+    return false;
+}
+
+template <class T>
+std::vector<T*> AllOf(const Engine::Scene& scene) {
+    std::vector<T*> found;
+    scene.ForEachObject([&](Engine::GameObject& object) { object.GetComponents<T>(found); });
+    return found;
+}
+
+// The scene's walkable ground baked as the navigation system would bake it at the level's start:
+// every enabled surface at the first one's height, minus every enabled obstacle. False without a
+// surface.
+bool BakeGround(const Engine::Scene& scene, Engine::NavGrid& grid) {
+    std::vector<Engine::NavRect> rects;
+    std::vector<Engine::NavBox> boxes;
+    const Engine::NavSurface* first = nullptr;
+    for (Engine::NavSurface* surface : AllOf<Engine::NavSurface>(scene)) {
+        if (!surface->Enabled() || !surface->GetGameObject().ActiveInHierarchy()) continue;
+        const Engine::NavRect rect = surface->WorldRect();
+        if (first && std::abs(rect.center.y - first->WorldRect().center.y) > 0.01f) continue;
+        if (!first) first = surface;
+        rects.push_back(rect);
+    }
+    if (!first) return false;
+    for (Engine::NavObstacle* obstacle : AllOf<Engine::NavObstacle>(scene))
+        if (obstacle->Enabled() && obstacle->GetGameObject().ActiveInHierarchy()) boxes.push_back(obstacle->WorldBox());
+    grid.Bake(rects, boxes, first->WorldRect().center.y, first->CellSize(), first->AgentRadius(), first->AgentHeight());
+    return true;
+}
+
+void CheckLevel(const Engine::Scene& scene, const std::string& file, Report& report) {
+    // The control object: the four level components on one object.
+    const std::vector<Gameplay::Level::StarterGame*> starters = AllOf<Gameplay::Level::StarterGame>(scene);
+    GameProcess* process = nullptr;
+    if (starters.empty()) {
+        report.Problem(file, WHOLE_SCENE, "no control object (StarterGame, GameProcess, NextSceneLoader, CameraController)");
+    } else {
+        Engine::GameObject& control = starters.front()->GetGameObject();
+        if (starters.size() > 1) report.Problem(file, PathOf(starters[1]->GetGameObject()), "a second StarterGame");
+        process = control.GetComponent<GameProcess>();
+        std::string missing;
+        if (!process) missing += " GameProcess";
+        if (!control.GetComponent<Services::Scenes::NextSceneLoader>()) missing += " NextSceneLoader";
+        if (!control.GetComponent<Gameplay::Level::CameraController>()) missing += " CameraController";
+        if (!missing.empty()) report.Problem(file, PathOf(control), "the control object lacks" + missing);
+    }
+
+    // The player and its path.
+    const std::vector<PlayerController*> players = AllOf<PlayerController>(scene);
+    PlayerController* player = process ? process->Player() : nullptr;
+    if (players.empty()) report.Problem(file, WHOLE_SCENE, "no player (PlayerController)");
+    else if (process && !player) report.Problem(file, PathOf(process->GetGameObject()), "GameProcess._player is not set");
+    if (!player && !players.empty()) player = players.front();
+    std::vector<Engine::Vector3> points;
+    std::vector<std::string> pointPaths;
+    if (player) {
+        Engine::Transform* path = player->PathRoot();
+        if (!path) report.Problem(file, PathOf(player->GetGameObject()), "PlayerController._pathRoot is not set");
+        else if (path->Children().empty()) report.Problem(file, PathOf(path->GetGameObject()), "the path has no points");
+        else
+            for (const Engine::Transform* point : path->Children()) {
+                points.push_back(point->Position());
+                pointPaths.push_back(PathOf(point->GetGameObject()));
+            }
+    }
+
+    // The screens and the finishing effect.
+    if (AllOf<Gameplay::Level::UI::GameViewController>(scene).empty())
+        report.Problem(file, WHOLE_SCENE, "no game screens (GameViewController)");
+    if (process && !process->LevelFinalVFX()) {
+        if (FinalEffectLeftOutOnPurpose(file))
+            report.Warning(file, PathOf(process->GetGameObject()), "no finishing effect (GameProcess._levelFinalVFX is null on purpose)");
+        else
+            report.Problem(file, PathOf(process->GetGameObject()),
+                           "GameProcess._levelFinalVFX is not set (write null to leave it out on purpose)");
+    }
+
+    // Path points on the walkable ground.
+    Engine::NavGrid ground;
+    if (!BakeGround(scene, ground)) report.Problem(file, WHOLE_SCENE, "no navigation surface (NavSurface)");
+    else
+        for (size_t i = 0; i < points.size(); ++i)
+            if (!ground.IsWalkableAt(points[i]))
+                report.Problem(file, pointPaths[i], "the path point is not on the navigation surface");
+
+    // Enemies: two zones at least (two finished zones defeat an enemy), one of each type at most.
+    for (Enemy* enemy : AllOf<Enemy>(scene)) {
+        const std::string where = PathOf(enemy->GetGameObject());
+        int zones = 0;
+        bool seen[3] = {false, false, false};
+        for (const Engine::Ref<WrappingZone>& ref : enemy->WrappingZones()) {
+            WrappingZone* zone = ref.Get();
+            if (!zone) {
+                report.Problem(file, where, "an empty entry in _wrappingZones");
+                continue;
+            }
+            ++zones;
+            const int type = int(zone->Type());
+            static const char* const TYPE_NAMES[] = {"HEAD", "HANDS", "LEGS"};
+            if (type >= 0 && type < 3) {
+                if (seen[type]) report.Problem(file, where, std::string("two zones of type ") + TYPE_NAMES[type]);
+                seen[type] = true;
+            }
+            if (zone->WrappingCount() < 1)
+                report.Problem(file, PathOf(zone->GetGameObject()), "the zone needs no tape (_maxTapeCount below 1)");
+        }
+        if (zones < 2) report.Problem(file, where, "fewer than two zones (" + std::to_string(zones) + "): it can never be defeated");
+    }
+
+    // Areas: the player must stop inside each one, or its enemies never wake.
+    for (EnemyContainer* area : AllOf<EnemyContainer>(scene)) {
+        const Engine::Collider* box = area->GetGameObject().GetComponent<Engine::Collider>();
+        const std::string where = PathOf(area->GetGameObject());
+        if (!box) {
+            report.Problem(file, where, "the area has no collider");
+            continue;
+        }
+        const auto bounds = box->Bounds();
+        bool contains = false;
+        for (const Engine::Vector3& p : points)
+            contains = contains || (p.x >= bounds.min.x && p.x <= bounds.max.x && p.z >= bounds.min.z && p.z <= bounds.max.z);
+        if (!contains) report.Problem(file, where, "no path point lies inside the area");
+    }
+}
+
+// Builds scenes/<name>.json of the content folder and checks it; level: a level, not the boot scene.
+void CheckScene(Engine::Runtime& runtime, Engine::ContentSceneSource& content, LoaderLog& log, const std::string& name,
+                int buildIndex, bool level, const std::string& file, Report& report) {
+    auto scene = std::make_unique<Engine::Scene>(runtime, name, buildIndex);
+    const bool built = content.BuildScene(name, *scene);
+    const std::vector<std::string> errors = log.Take();
+    for (const std::string& error : errors) report.LoaderError(error);
+    if (!built) {
+        if (errors.empty()) report.Problem(file, WHOLE_SCENE, "the scene does not load");
+        return;
+    }
+    if (level) CheckLevel(*scene, file, report);
+    scene.reset();
+    log.Take();
+}
+
+}  // namespace
+
 int ValidateContent(const std::string& contentDir, const std::vector<std::string>& files, std::ostream& out) {
-    (void)files;
-    out << contentDir << ": nothing checked yet\n";
+    Report report(out);
+    LoaderLog log;
+    Engine::Runtime runtime;
+    Engine::ContentSceneSource content(contentDir);
+    const std::string buildFile = contentDir + "/build.json";
+    const std::string listFile = contentDir + "/settings/" + SCENE_LIST_ASSET + ".json";
+
+    std::vector<std::string> buildList;
+    const bool haveBuildList = content.ReadBuildList(buildList);
+    for (const std::string& error : log.Take()) report.LoaderError(error);
+    if (!haveBuildList) report.Problem(buildFile, WHOLE_SCENE, "the build list does not load");
+
+    // The scene list the catalogue plays, against the build list the scene manager loads from.
+    auto list = std::dynamic_pointer_cast<Services::Data::Scenes::ScenesDataConfig>(content.LoadAsset(SCENE_LIST_ASSET));
+    for (const std::string& error : log.Take()) report.LoaderError(error);
+    std::set<std::string> listed;
+    if (!list) {
+        report.Problem(listFile, WHOLE_SCENE, "the scene list does not load");
+    } else {
+        const auto& entries = list->Scenes();
+        if (entries.empty()) report.Problem(listFile, "_scenes", "the scene list is empty");
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const std::string& name = entries[i].SceneName();
+            const std::string where = "_scenes[" + std::to_string(i) + "]";
+            bool inBuild = false;
+            for (const std::string& b : buildList) inBuild = inBuild || b == name;
+            if (!listed.insert(name).second) report.Problem(listFile, where, "'" + name + "' is listed twice (the catalogue then finds neither)");
+            if (!inBuild) report.Problem(listFile, where, "'" + name + "' is not in build.json");
+            else if (!buildList.empty() && name == buildList.front()) report.Problem(listFile, where, "'" + name + "' is the boot scene");
+        }
+        if (list->IsLoadAppStartScene()) {
+            bool inBuild = false;
+            for (const std::string& b : buildList) inBuild = inBuild || b == list->AppStartScene();
+            if (!inBuild) report.Problem(listFile, "_appStartScene", "'" + list->AppStartScene() + "' is not in build.json");
+        }
+    }
+
+    int scenes = 0, levels = 0;
+    for (size_t i = 0; i < buildList.size(); ++i) {
+        const std::string file = contentDir + "/scenes/" + buildList[i] + ".json";
+        if (!std::filesystem::exists(file)) {
+            report.Problem(buildFile, "scenes[" + std::to_string(i) + "]", "'" + buildList[i] + "' has no scene file " + file);
+            continue;
+        }
+        if (i > 0 && list && !listed.count(buildList[i]))
+            report.Warning(buildFile, "scenes[" + std::to_string(i) + "]", "'" + buildList[i] + "' is not in the scene list: no level leads to it");
+        CheckScene(runtime, content, log, buildList[i], int(i), i > 0, file, report);
+        ++scenes;
+        levels += i > 0;
+    }
+    // Files outside the content folder build with its prefabs and settings: named from its scenes/.
+    const std::filesystem::path scenesDir = std::filesystem::absolute(std::filesystem::path(contentDir) / "scenes");
+    for (const std::string& file : files) {
+        if (!std::filesystem::exists(file)) {
+            report.Problem(file, WHOLE_SCENE, "no such file");
+            continue;
+        }
+        std::filesystem::path path = std::filesystem::absolute(file);
+        const std::string name = path.replace_extension().lexically_relative(scenesDir).generic_string();
+        CheckScene(runtime, content, log, name, -1, true, file, report);
+        ++scenes;
+        ++levels;
+    }
+
+    if (report.Problems() > 0) {
+        out << report.Problems() << (report.Problems() == 1 ? " problem" : " problems") << " in " << scenes << " scenes\n";
+        return 1;
+    }
+    out << "content " << contentDir << ": " << scenes << " scenes (" << levels << " levels) valid";
+    if (report.Warnings() > 0) out << ", " << report.Warnings() << (report.Warnings() == 1 ? " warning" : " warnings");
+    out << '\n';
     return 0;
 }
 
