@@ -56,6 +56,8 @@ public:
     // The moving state reached the player: EnemyReachedPlayerEvent, then the punch.
     void ArriveDestination() override;
 
+    // The zones as set in the scene, for content checks.
+    const std::vector<Engine::Ref<WrappingZone>>& WrappingZones() const { return _wrappingZones; }
     // The state playing now, or nullptr before Activate.
     const FSM::EnemyState::BaseEnemyState* CurrentState() const { return _currentState; }
 

@@ -29,6 +29,11 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // The scene's references, for content checks: the player, and the finishing effect (nullptr
+    // when not set).
+    Character::Player::PlayerController* Player() const { return _player.Get(); }
+    Engine::GameObject* LevelFinalVFX() const { return _levelFinalVFX.Get(); }
+
 private:
     void PlayerPathCompletedHandler(const Services::Events::PlayerPathCompletedEvent& evt);
     void EnemyReachedPlayerEventHandler(const Services::Events::EnemyReachedPlayerEvent& evt);

@@ -45,6 +45,8 @@ public:
     const Engine::Object& RoutineOwner() const override { return *this; }
     // What the camera looks at once the player is dead.
     Engine::Transform* DieLookPoint() const { return _dieLookPoint.Get(); }
+    // The path's root (its direct children are the points), or nullptr when it is not set.
+    Engine::Transform* PathRoot() const { return _pathRoot.Get(); }
 
     // The running state; nullptr before Init.
     const FSM::PlayerState::BasePlayerState* CurrentState() const { return _currentState; }
