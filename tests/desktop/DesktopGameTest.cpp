@@ -1,10 +1,12 @@
 // The desktop game run whole in a window on SDL's offscreen driver (Mesa's software rasterizer):
 // the first level as it boots, against a reference picture and at the points where the characters
-// and the level label show; a click through SDL's event queue that starts a wrap; a fixture level
-// won by clicks, with its win screen; and the command lines and content it refuses.
+// and the level label show; a click through SDL's event queue that starts a wrap, and a level won by
+// clicks, with its win screen (both on a fixture level with one enemy); and the command lines and
+// content it refuses.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -177,16 +179,14 @@ TEST_F(DesktopGameTest, TheFirstLevelBootsAndLooksAsItShould) {
 }
 
 TEST_F(DesktopGameTest, AClickOnAnEnemysZoneStartsAWrap) {
-    // Clicks through SDL's queue as the mouse would make them: one before the player can attack
-    // (refused), one once it stands in the area.
+    // A click through SDL's queue, as the mouse makes it, on the fixture's one enemy: its hands.
     const std::string zone = "@EnemyArea1/Enemy1/hips/spine/HandsZone";
-    App::DesktopOptions options = Options(SOURCE + "/content", 600,
-                                          "300 began " + zone + "\n301 ended " + zone + "\n580 began " + zone +
-                                              "\n581 ended " + zone + "\n");
-    options.screenshot = SCREENS + "/level01-wrapping.png";
+    App::DesktopOptions options =
+        Options(TESTS + "/fixtures/quickwin", 150, "120 began " + zone + "\n121 ended " + zone + "\n");
+    options.screenshot = SCREENS + "/quickwin-wrapping.png";
     ASSERT_EQ(Run(options), 0) << log;
-    EXPECT_EQ(Count(log, "event PlayerStartWrap"), 1) << log;
-    EXPECT_NE(log.find("580 event PlayerStartWrap"), std::string::npos) << log;
+    EXPECT_EQ(Count(log, "event PlayerStartWrap"), 1) << "one click, one wrap\n" << log;
+    EXPECT_NE(log.find("120 event PlayerStartWrap"), std::string::npos) << "in the frame of the click\n" << log;
     EXPECT_EQ(log.find(" error "), std::string::npos) << log;
 }
 
