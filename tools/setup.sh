@@ -18,6 +18,22 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev llvm-14                     # fuzz targets (libFuzzer)
 )
 
+# npm packages for the browser tests, from the committed lock file into tests/web/node_modules
+# (git-ignored). Runs after the Debian packages (npm comes with nodejs); skipped when up to date.
+install_node_modules() {
+  local folder="tests/web"
+  [[ -f "$folder/package-lock.json" ]] || return 0
+  if [[ -f "$folder/node_modules/.package-lock.json" && "$folder/node_modules/.package-lock.json" -nt "$folder/package-lock.json" ]]; then
+    return 0
+  fi
+  echo "setup: npm ci in $folder"
+  if ! (cd "$folder" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error); then
+    echo "setup: FAILED: npm ci in $folder" >&2
+    exit 1
+  fi
+}
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
 installed() {
   [[ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" == "installed" ]]
 }
@@ -29,6 +45,7 @@ done
 
 if ((${#missing[@]} == 0)); then
   echo "setup: all ${#PACKAGES[@]} packages present"
+  install_node_modules
   exit 0
 fi
 
@@ -62,3 +79,4 @@ if ((${#still_missing[@]} > 0)); then
   exit 1
 fi
 echo "setup: installed ${missing[*]}"
+install_node_modules

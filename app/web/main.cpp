@@ -184,9 +184,12 @@ int main(int argc, char** argv) {
     game.firstScene = game.host->FirstScene();
     game.platform->SetAfterFrame(&AfterFrame);
     game.platform->SetOnHidden([] {
-        // The tab may never come back: write the whole store now, even if a refusal is being paced.
+        // The tab may never come back: write the whole store now, even if a refusal is being paced
+        // and even if nothing changed (the browser may have dropped the item meanwhile).
+        Engine::Preferences& store = g_game->host->Prefs();
         g_game->prefs.RetryNow();
-        g_game->host->Prefs().Flush();
+        if (store.IsDirty()) store.Flush();
+        else g_game->prefs.Save(store.Snapshot());
     });
     game.platform->Run();
     return 0;

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Copies a content folder for the web build, every JSON file minified (same data, no spaces).
+"""Copies content folders into one for the web build, every JSON file minified (same data, no spaces).
 
-Usage: pack_content.py SOURCE_DIR OUTPUT_DIR [STAMP_FILE]
+Usage: pack_content.py OUTPUT_DIR STAMP_FILE SOURCE_DIR...
+Later folders are laid over earlier ones (a fixture over the game's prefabs). The stamp file is
+written last, for the build to know the copy is complete.
 A file that does not parse stops the build with its path and the parser's reason, so broken
 content never ships.
 """
@@ -12,9 +14,18 @@ import sys
 
 
 def main() -> int:
-    source, output = sys.argv[1], sys.argv[2]
+    output, stamp, sources = sys.argv[1], sys.argv[2], sys.argv[3:]
     if os.path.isdir(output):
         shutil.rmtree(output)
+    for source in sources:
+        if pack(source, output):
+            return 1
+    with open(stamp, "w", encoding="utf-8") as f:
+        f.write("packed\n")
+    return 0
+
+
+def pack(source: str, output: str) -> int:
     for folder, _, files in os.walk(source):
         target = os.path.join(output, os.path.relpath(folder, source))
         os.makedirs(target, exist_ok=True)
@@ -31,9 +42,6 @@ def main() -> int:
                 return 1
             with open(os.path.join(target, name), "w", encoding="utf-8") as f:
                 json.dump(data, f, separators=(",", ":"), ensure_ascii=False)
-    if len(sys.argv) > 3:
-        with open(sys.argv[3], "w", encoding="utf-8") as f:
-            f.write("packed\n")
     return 0
 
 
