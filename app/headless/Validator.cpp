@@ -237,7 +237,10 @@ void CheckScene(Engine::Runtime& runtime, Engine::ContentSceneSource& content, L
     auto scene = std::make_unique<Engine::Scene>(runtime, name, buildIndex);
     const bool built = content.BuildScene(name, *scene);
     const std::vector<std::string> errors = log.Take();
-    for (const std::string& error : errors) report.LoaderError(error);
+    // A file from outside the folder is reached through its scenes/: name it as it was given.
+    const std::string loaderPath = content.Folder() + "/scenes/" + name + ".json";
+    for (const std::string& error : errors)
+        report.LoaderError(error.rfind(loaderPath, 0) == 0 ? file + error.substr(loaderPath.size()) : error);
     if (!built) {
         if (errors.empty()) report.Problem(file, WHOLE_SCENE, "the scene does not load");
         return;

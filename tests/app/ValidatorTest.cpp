@@ -1,0 +1,100 @@
+// The content validator on broken fixture scenes (one problem each, built with the real prefabs),
+// on a broken scene list, and on the game's own content, which must pass.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/headless/Validator.h"
+
+namespace App {
+namespace {
+
+const std::string FIXTURES = std::string(TAPEWISE_SOURCE_DIR) + "/tests/app/fixtures";
+
+struct Validation {
+    int status;
+    std::vector<std::string> lines;  // without the summary line
+    std::string summary;
+    std::string output;
+};
+
+Validation Validate(const std::string& contentDir, const std::vector<std::string>& files) {
+    std::ostringstream out;
+    Validation v;
+    v.status = ValidateContent(contentDir, files, out);
+    v.output = out.str();
+    std::istringstream in(v.output);
+    for (std::string line; std::getline(in, line);) v.lines.push_back(line);
+    if (!v.lines.empty()) {
+        v.summary = v.lines.back();
+        v.lines.pop_back();
+    }
+    return v;
+}
+
+TEST(ValidatorTest, EachBrokenSceneGetsOneLineNamingFileObjectAndProblem) {
+    struct Case {
+        const char* fixture;
+        const char* line;  // after "<file>: "
+    };
+    const Case cases[] = {
+        {"NoControlObject", "(scene): no control object (StarterGame, GameProcess, NextSceneLoader, CameraController)"},
+        {"SplitControlObject", "GameControl: the control object lacks CameraController"},
+        {"NoPlayer", "(scene): no player (PlayerController)"},
+        {"PlayerWithoutPath", "Player: PlayerController._pathRoot is not set"},
+        {"EmptyPath", "Path: the path has no points"},
+        {"NoScreens", "(scene): no game screens (GameViewController)"},
+        {"FinalEffectMissing", "GameControl: GameProcess._levelFinalVFX is not set (write null to leave it out on purpose)"},
+        {"PointOffTheGround", "Path/Point3: the path point is not on the navigation surface"},
+        {"PointInsideAnObstacle", "Path/Point3: the path point is not on the navigation surface"},
+        {"NoNavigationSurface", "(scene): no navigation surface (NavSurface)"},
+        {"EnemyWithOneZone", "EnemyArea/Enemy1: fewer than two zones (1): it can never be defeated"},
+        {"EnemyWithTwoZonesOfAType", "EnemyArea/Enemy2: two zones of type HANDS"},
+        {"ZoneThatNeedsNoTape", "EnemyArea/Enemy2/hips/LegsZone: the zone needs no tape (_maxTapeCount below 1)"},
+        {"AreaWithoutAPathPoint", "EnemyArea: no path point lies inside the area"},
+        {"UnknownComponent",
+         "object 'input' (TouchInput), component NoSuchComponent: unknown type 'NoSuchComponent' (no registered type has that name)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string file = FIXTURES + "/validator/" + c.fixture + ".json";
+        const Validation v = Validate(FIXTURES + "/content", {file});
+        EXPECT_EQ(v.status, 1);
+        EXPECT_EQ(v.lines, std::vector<std::string>{file + ": " + c.line}) << v.output;
+        EXPECT_EQ(v.summary, "1 problem in 3 scenes");
+    }
+}
+
+TEST(ValidatorTest, AFinishingEffectLeftOutOnPurposeIsAWarningNotAProblem) {
+    const std::string file = FIXTURES + "/validator/FinalEffectLeftOut.json";
+    const Validation v = Validate(FIXTURES + "/content", {file});
+    EXPECT_EQ(v.status, 0) << v.output;
+    EXPECT_EQ(v.lines, std::vector<std::string>{file +
+                                                ": GameControl: warning: no finishing effect (GameProcess._levelFinalVFX is null on purpose)"});
+    EXPECT_EQ(v.summary, "content " + FIXTURES + "/content: 3 scenes (2 levels) valid, 1 warning");
+}
+
+TEST(ValidatorTest, TheSceneListMustNameEachBuildSceneOnceAndEveryBuildSceneNeedsAFile) {
+    const std::string dir = FIXTURES + "/badlist";
+    const Validation v = Validate(dir, {FIXTURES + "/validator/none-such.json"});
+    EXPECT_EQ(v.status, 1);
+    const std::string list = dir + "/settings/ScenesDataConfig.json: ";
+    EXPECT_EQ(v.lines, (std::vector<std::string>{
+                           list + "_scenes[1]: 'Street' is listed twice (the catalogue then finds neither)",
+                           list + "_scenes[2]: 'Missing' is not in build.json",
+                           list + "_scenes[3]: 'Boot' is the boot scene",
+                           dir + "/build.json: scenes[2]: 'Gone' has no scene file " + dir + "/scenes/Gone.json",
+                           FIXTURES + "/validator/none-such.json: (scene): no such file",
+                       }))
+        << v.output;
+}
+
+TEST(ValidatorTest, TheGamesOwnContentPasses) {
+    const Validation v = Validate(std::string(TAPEWISE_SOURCE_DIR) + "/content", {});
+    EXPECT_EQ(v.status, 0) << v.output;
+    EXPECT_EQ(v.summary.rfind("content ", 0), 0u) << v.output;
+}
+
+}  // namespace
+}  // namespace App
