@@ -122,6 +122,8 @@ TEST(RunnerTest, CommandLineRejectsUnknownFlagsAndBadValues) {
         {{"--load-frames", "0"}, "--load-frames: '0' is not a whole number from 1 to 100000"},
         {{"--dt", "0"}, "--dt: '0' is not a time step in seconds (above 0, at most 1)"},
         {{"--dt", "fast"}, "--dt: 'fast' is not a time step in seconds (above 0, at most 1)"},
+        {{"--autoplay", "fast"}, "--autoplay: 'fast' is not a bot style (quick, idle)"},
+        {{"--autoplay-all", "slow"}, "--autoplay-all: 'slow' is not a bot style (quick, idle)"},
     };
     for (const Case& c : cases) {
         RunnerOptions options;
@@ -135,6 +137,14 @@ TEST(RunnerTest, CommandLineRejectsUnknownFlagsAndBadValues) {
     EXPECT_FLOAT_EQ(options.deltaTime, 0.02f);
     EXPECT_EQ(options.seed, 7u);
     EXPECT_TRUE(options.trace);
+    // The bot's style and the validator's files are optional: a flag ends them.
+    RunnerOptions bot;
+    ASSERT_TRUE(ParseRunnerOptions({"--autoplay", "--frames", "5", "--validate", "a.json", "b.json", "--seed", "2"}, bot, error));
+    EXPECT_EQ(bot.autoplay, "quick");
+    EXPECT_FALSE(bot.autoplayAll);
+    EXPECT_TRUE(bot.framesGiven);
+    EXPECT_EQ(bot.validateFiles, (std::vector<std::string>{"a.json", "b.json"}));
+    EXPECT_EQ(bot.seed, 2u);
 }
 
 }  // namespace
