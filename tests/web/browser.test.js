@@ -2,7 +2,8 @@
 //   node browser.test.js CASE SITE_DIR FIXTURE_DIR [SHOT_DIR]
 // Cases:
 //   level     the first level draws: first-frame time, a real picture with the characters' colours
-//             where they stand, and the same after the WebGL context is lost and restored
+//             where they stand, and the same after the WebGL context is lost and restored; the
+//             canvas follows a resize; the page's manifest; a browser without WebGL2 gets a message
 //   tap       a tap on an enemy's zone (found through the page's test hook) starts a wrap
 //   progress  a fixture level won, continue tapped, the page reloaded: the next level opens; the
 //             page hidden pauses play and saves
@@ -78,6 +79,31 @@ const CASES = {
     await game.page.waitForFunction((f) => Module.tapewise.frames() > f + 2, frames, { timeout: 20000 });
     await checkPicture(game, "level-restored");
     check(!game.count(/ error /), `errors in the log:\n${game.lines.join("\n")}`);
+
+    // A smaller window: the drawing buffer follows at the same pixel ratio.
+    await game.page.setViewportSize({ width: 360, height: 740 });
+    await game.page.waitForFunction(() => Module.canvas.width === 720 && Module.canvas.height === 1480, null,
+      { timeout: 10000 });
+
+    const manifest = await game.page.evaluate(async () => {
+      const response = await fetch(document.querySelector("link[rel=manifest]").href);
+      const json = await response.json();
+      const icon = await fetch(new URL(json.icons[0].src, response.url));
+      return { ...json, iconOk: icon.ok };
+    });
+    check(manifest.name === "Tapewise" && manifest.display === "standalone" && manifest.orientation === "portrait" &&
+      manifest.iconOk, `manifest: ${JSON.stringify(manifest)}`);
+
+    // No WebGL2: the page says so instead of a blank canvas.
+    const bare = await session.newPage(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === "webgl2" ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    await bare.goto();
+    const message = await bare.page.textContent("#message");
+    check(/needs WebGL2/.test(message) && await bare.page.isVisible("#message"), `no WebGL2, and the page shows: ${message}`);
   },
 
   async tap(session) {
