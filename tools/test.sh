@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Builds and runs every test in three configurations: native debug, native debug with
-# AddressSanitizer + UndefinedBehaviorSanitizer (leaks too), and WebAssembly under Node.
+# Builds and runs every test in four configurations: native debug, native debug with
+# AddressSanitizer + UndefinedBehaviorSanitizer (leaks too), WebAssembly under Node, and the fuzz
+# targets (clang's libFuzzer with both sanitizers), each run for $TAPEWISE_FUZZ_SECONDS (default 30).
+# The native debug and asan configurations also run a short soak: the bot plays every level and the
+# first once more ($TAPEWISE_SOAK_LEVELS, default 11) while memory, listeners, routines and tweens
+# must stay flat (app/soak).
 # Installs what is missing first (tools/setup.sh). Exits non-zero when any configuration fails to
 # configure, build or pass, and also when a run printed a sanitizer report or a failed assertion
 # with exit status 0. Full logs: build/logs/<configuration>.log (tests alone: <configuration>.tests.log).
-# Usage: tools/test.sh [configuration...]   (default: debug asan web)
+# Usage: tools/test.sh [configuration...]   (default: debug asan web fuzz)
 set -uo pipefail
 
 CONFIGURATIONS=("$@")
-((${#CONFIGURATIONS[@]} > 0)) || CONFIGURATIONS=(debug asan web)
+((${#CONFIGURATIONS[@]} > 0)) || CONFIGURATIONS=(debug asan web fuzz)
 
 # Output that fails a run even when every process exited 0.
 FAILURE_PATTERN='ERROR: AddressSanitizer|runtime error:|LeakSanitizer|SUMMARY: UndefinedBehaviorSanitizer'
@@ -57,6 +61,11 @@ run_configuration() {
   ctest --preset "$preset" -j "$JOBS" 2>&1 | tee "$test_output" || tests_ok=0
   # CTest keeps the whole output of every test, passed or not, in LastTest.log.
   [[ -f "$test_log" ]] && cat "$test_log" >>"$test_output"
+  if [[ "$preset" == debug || "$preset" == asan ]]; then
+    echo "== $preset: soak (${TAPEWISE_SOAK_LEVELS:-11} levels)"
+    "build/$preset/app/soak/tapewise-soak" --content content --levels "${TAPEWISE_SOAK_LEVELS:-11}" \
+      --report-every 10 2>&1 | tee -a "$test_output" || tests_ok=0
+  fi
   cat "$test_output" >>"$log"
   local reports
   reports="$(grep -E "$FAILURE_PATTERN" "$test_output" | head -n 20)"
