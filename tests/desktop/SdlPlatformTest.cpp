@@ -16,10 +16,11 @@
 namespace Testing {
 namespace {
 
-SDL_Event WindowEvent(Uint8 what) {
+SDL_Event WindowEvent(Uint8 what, SDL_Window* window) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
+    e.window.windowID = SDL_GetWindowID(window);
     return e;
 }
 
@@ -51,14 +52,19 @@ TEST_F(SdlPlatformTest, NoFramesRunWhileFocusIsLostAndTheReturnStepIsClamped) {
     ASSERT_TRUE(platform.Step());
     ASSERT_EQ(input.TouchCount(), 1);
 
-    platform.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    // Another window's focus is not this one's.
+    SDL_Event other = WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, window.Handle());
+    other.window.windowID += 1000;
+    platform.HandleEvent(other);
+    EXPECT_FALSE(platform.Paused());
+    platform.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, window.Handle()));
     EXPECT_TRUE(platform.Paused());
     const uint64_t frames = runtime.FrameCount();
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(platform.Step());
     EXPECT_EQ(runtime.FrameCount(), frames);
 
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    platform.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    platform.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, window.Handle()));
     EXPECT_FALSE(platform.Paused());
     ASSERT_TRUE(platform.Step());
     EXPECT_FLOAT_EQ(runtime.DeltaTime(), runtime.Settings().maxDeltaTime) << "the whole pause is not one step";
@@ -70,7 +76,7 @@ TEST_F(SdlPlatformTest, TheScreenSizeFollowsTheDrawableAfterAResize) {
     Engine::SdlPlatform platform(runtime, window);
     EXPECT_EQ(input.ScreenSize(), window.DrawableSize());
     SDL_SetWindowSize(window.Handle(), 180, 320);
-    platform.HandleEvent(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED));
+    platform.HandleEvent(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, window.Handle()));
     EXPECT_EQ(window.WindowSize(), Engine::Vector2(180, 320));
     EXPECT_EQ(input.ScreenSize(), window.DrawableSize());
     EXPECT_GE(input.ScreenSize().x, 180);
@@ -82,7 +88,7 @@ TEST_F(SdlPlatformTest, ClosingTheWindowOrEscapeAsksToClose) {
     escape.key.keysym.sym = SDLK_ESCAPE;
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    for (const SDL_Event& e : {WindowEvent(SDL_WINDOWEVENT_CLOSE), escape, quit}) {
+    for (const SDL_Event& e : {WindowEvent(SDL_WINDOWEVENT_CLOSE, window.Handle()), escape, quit}) {
         Engine::SdlPlatform platform(runtime, window);
         EXPECT_FALSE(platform.CloseRequested());
         platform.HandleEvent(e);

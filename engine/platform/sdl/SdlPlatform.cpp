@@ -8,6 +8,7 @@ namespace Engine {
 SdlPlatform::SdlPlatform(Runtime& runtime, SdlWindow& window)
     : _runtime(runtime), _window(window), _input(runtime.GetSystem<InputSystem>()), _touch(_input) {
     _cancelEvent = SDL_RegisterEvents(1);
+    _windowId = SDL_GetWindowID(window.Handle());
     RefreshSizes();
 }
 
@@ -45,6 +46,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
             if (event.key.keysym.sym == SDLK_ESCAPE) _closeRequested = true;
             break;
         case SDL_WINDOWEVENT:
+            // Events of another window (one closed earlier in this process) are not ours.
+            if (event.window.windowID != _windowId) break;
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     _closeRequested = true;

@@ -63,6 +63,7 @@ private:
     BeforeFrame _beforeFrame;
     AfterRender _afterRender;
     uint32_t _cancelEvent = 0;
+    uint32_t _windowId = 0;
     bool _fixedStep = false;
     bool _paused = false;
     bool _closeRequested = false;
