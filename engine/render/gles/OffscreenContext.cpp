@@ -116,7 +116,9 @@ void OffscreenContext::Destroy() {
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (_surface) eglDestroySurface(display, EGLSurface(_surface));
     if (_context) eglDestroyContext(display, EGLContext(_context));
-    eglTerminate(display);
+    // The display stays initialised for the process's life (EGL keeps one per platform anyway):
+    // terminating it unloads the driver, and leak checkers then cannot tell what the driver kept
+    // at exit from leaks of ours.
     _display = _context = _surface = nullptr;
     _width = _height = 0;
 }
