@@ -246,5 +246,13 @@ TEST_F(DesktopGameTest, BadContentAndTouchScriptsExitWithStatusTwo) {
     EXPECT_NE(log.find(touches + ":2:"), std::string::npos) << log;
 }
 
+TEST_F(DesktopGameTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    App::DesktopOptions options = Options(TESTS + "/fixtures/quickwin", 2);
+    options.screenshot = TESTS + "/no-such-folder/shot.png";
+    EXPECT_EQ(Run(options), 1);
+    EXPECT_NE(log.find("2 error screenshot: "), std::string::npos) << log;
+    EXPECT_NE(log.find("no-such-folder/shot.png"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace Testing
