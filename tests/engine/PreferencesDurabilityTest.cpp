@@ -96,7 +96,12 @@ protected:
 };
 
 TEST_F(PreferencesDurabilityTest, AWriterKilledAtAnyPointLeavesTheOldOrTheNewSnapshotAndEveryConfirmedSave) {
+#if defined(__SANITIZE_ADDRESS__)
+    // A sanitized process costs tens of milliseconds to fork and kill: fewer rounds, same paths.
+    constexpr int KILLS = 100;
+#else
     constexpr int KILLS = 300;
+#endif
     ASSERT_EQ(PreferencesFile(files, path).Save(SnapshotFor(0)), PreferencesResult::Ok);
     std::mt19937 random(20261223);
     int32_t confirmed = 0;  // the last save a child confirmed before it was killed
