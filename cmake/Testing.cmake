@@ -29,6 +29,9 @@ function(tapewise_add_tests target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE TAPEWISE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   tapewise_warnings(${target})
+  # Test files are most of the build's time, and most of theirs is these headers: parse them once.
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <functional> <memory> <sstream> <string> <vector>
+    "${PROJECT_SOURCE_DIR}/engine/core/Runtime.h" "${PROJECT_SOURCE_DIR}/engine/core/GameObject.h")
   if(EMSCRIPTEN)
     tapewise_wasm_exceptions(${target})
     tapewise_wasm_node_program(${target})
