@@ -8,8 +8,8 @@
 
 namespace App {
 
-LevelTour::LevelTour(Engine::Runtime& runtime, AutoPlayer& bot, std::vector<std::string> levels)
-    : _runtime(runtime), _bot(bot), _levels(std::move(levels)) {}
+LevelTour::LevelTour(Engine::Runtime& runtime, AutoPlayer& bot, std::vector<std::string> levels, size_t count)
+    : _runtime(runtime), _bot(bot), _levels(std::move(levels)), _count(count == 0 ? _levels.size() : count) {}
 
 int LevelTour::IndexOf(const std::string& level) const {
     for (size_t i = 0; i < _levels.size(); ++i)
@@ -31,18 +31,18 @@ bool LevelTour::AfterFrame() {
         _lostFrames = 0;
         const std::string& level = runs.back().level;
         const int first = IndexOf(runs.front().level);
-        if (runs.size() == count + 1) {
-            if (level != runs.front().level)
-                _problems.push_back("after the last level came " + level + ", not the first, " + runs.front().level);
-            _done = true;
-            return true;
-        }
         if (first < 0) {
             _problems.push_back(level + ": the level is not in the scene list");
             _done = true;
             return true;
         }
         const std::string& expected = _levels[(size_t(first) + runs.size() - 1) % count];
+        if (runs.size() == _count + 1) {
+            if (level != expected)
+                _problems.push_back("after " + runs[runs.size() - 2].level + " came " + level + ", not " + expected);
+            _done = true;
+            return true;
+        }
         if (level != expected) _problems.push_back("level " + std::to_string(runs.size()) + " was " + level + ", not " + expected);
     }
     const LevelRun* current = _bot.Current();
@@ -54,8 +54,8 @@ bool LevelTour::AfterFrame() {
     const bool leave = current && (current->outcome == LevelOutcome::Lost ||
                                    (current->outcome == LevelOutcome::Playing && _lostFrames > 0));
     if (leave && ++_lostFrames == LOSE_LINGER_FRAMES) {
-        // The last level lost: every level has been played, and no continue leads back round.
-        if (runs.size() == count) {
+        // The last level to play lost: no continue leads on.
+        if (runs.size() == _count) {
             _done = true;
             return true;
         }
@@ -67,7 +67,7 @@ bool LevelTour::AfterFrame() {
 
 std::vector<LevelRun> LevelTour::Rows() const {
     const std::vector<LevelRun>& runs = _bot.Runs();
-    return std::vector<LevelRun>(runs.begin(), runs.begin() + std::ptrdiff_t(std::min(runs.size(), _levels.size())));
+    return std::vector<LevelRun>(runs.begin(), runs.begin() + std::ptrdiff_t(std::min(runs.size(), _count)));
 }
 
 std::vector<std::string> LevelTour::Problems() const {
@@ -80,9 +80,8 @@ std::vector<std::string> LevelTour::Problems() const {
             problems.push_back(row.level + ": " + LevelOutcomeName(row.outcome) + ", the " + BotStyleName(_bot.Settings().style) +
                                " bot should have " + (expected == LevelOutcome::Won ? "won" : "lost"));
     }
-    if (!_done || rows.size() < _levels.size())
-        problems.push_back("the tour stopped after " + std::to_string(rows.size()) + " of " + std::to_string(_levels.size()) +
-                           " levels");
+    if (!_done || rows.size() < _count)
+        problems.push_back("the tour stopped after " + std::to_string(rows.size()) + " of " + std::to_string(_count) + " levels");
     return problems;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// LevelTour: the bot plays every level of the scene list once, in order, in one run: from the boot
-// scene on, a won level is continued (the game opens the next one), a lost one is left and the
-// tour opens the next level itself, as a player picking it would. It ends when the list has come
-// round to the level it started with, and says whether every level ended as the bot's style should:
-// the quick bot wins every level, the idle bot loses every level that has enemies.
+// LevelTour: the bot plays levels of the scene list once each, in order, in one run: from the boot
+// scene on (which opens the saved level), a won level is continued (the game opens the next one),
+// a lost one is left and the tour opens the next level itself, as a player picking it would. It
+// ends once the level after the last one it was to play has started (after the whole list: the
+// first again), and says whether the game went on to the right level each time and every level
+// ended as the bot's style should: the quick bot wins every level, the idle bot loses every level
+// that has enemies.
 
 #include <cstdint>
 #include <string>
@@ -19,15 +21,16 @@ namespace App {
 
 class LevelTour {
 public:
-    // levels: the scene list in playing order. The bot must not restart lost levels
-    // (AutoPlayerSettings::restartOnLose false). Neither is owned; both must outlive the tour.
-    LevelTour(Engine::Runtime& runtime, AutoPlayer& bot, std::vector<std::string> levels);
+    // levels: the scene list in playing order; count: how many to play (0: all of them) from the
+    // one the game opens first. The bot must not restart lost levels (AutoPlayerSettings::
+    // restartOnLose false). Neither is owned; both must outlive the tour.
+    LevelTour(Engine::Runtime& runtime, AutoPlayer& bot, std::vector<std::string> levels, size_t count = 0);
 
     // Call after each frame; true once the tour is over (every level played, or one that cannot go on).
     bool AfterFrame();
     bool Done() const { return _done; }
-    // Every level played once, in list order, the last leading back to the first, each with the
-    // outcome the bot's style expects.
+    // Every level played once, in list order, each won one leading to the next (the last to the
+    // first), each with the outcome the bot's style expects.
     bool Passed() const;
     // The bot's rows of this tour (the return to the first level not counted).
     std::vector<LevelRun> Rows() const;
@@ -46,6 +49,7 @@ private:
     Engine::Runtime& _runtime;
     AutoPlayer& _bot;
     std::vector<std::string> _levels;
+    size_t _count;              // levels to play
     size_t _rowsSeen = 0;       // bot rows when the last frame ended
     int _lostFrames = 0;        // frames the current level has shown its loss
     bool _done = false;

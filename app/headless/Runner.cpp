@@ -24,6 +24,7 @@
 #include "app/common/GameHost.h"
 #include "app/headless/Validator.h"
 #include "engine/content/ContentSceneSource.h"
+#include "game/data/ConstPrm.h"
 #include "game/scenes/ScenesDataConfig.h"
 #include "app/common/SceneQuery.h"
 #include "game/events/EventTrace.h"
@@ -174,7 +175,7 @@ int ReportBot(const AutoPlayer& bot, const LevelTour* tour, uint64_t frame, std:
         won += row.outcome == LevelOutcome::Won;
         lost += row.outcome == LevelOutcome::Lost;
     }
-    out << frame << " bot " << BotStyleName(bot.Settings().style) << ": " << rows.size() << " levels, " << won << " won, "
+    out << frame << " bot " << BotStyleName(bot.Settings().style) << ": " << rows.size() << (rows.size() == 1 ? " level, " : " levels, ") << won << " won, "
         << lost << " lost, " << bot.TotalTaps() << " taps\n";
     if (!tour) return 0;
     const std::vector<std::string> problems = tour->Problems();
@@ -240,6 +241,9 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
         ~EventsOff() { Services::Events::EventTrace::SetSink(nullptr, nullptr); }
     } eventsOff;
 
+    // A tour from a given level: the save names it, as after winning the one before.
+    if (options.tourFrom >= 0)
+        host.Prefs().SetInt(Services::Data::ConstPrm::PrefsKey::NEXT_LEVEL_SCENE_NAME, int32_t(options.tourFrom));
     if (!host.Start()) return 2;
     const std::string& first = host.FirstScene();
 
@@ -255,7 +259,7 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
         // On a tour a lost level is left as it is and the tour moves on.
         botSettings.restartOnLose = !options.autoplayAll;
         bot.emplace(runtime, botSettings);
-        if (options.autoplayAll) tour.emplace(runtime, *bot, LevelList(options.contentDir, runtime));
+        if (options.autoplayAll) tour.emplace(runtime, *bot, LevelList(options.contentDir, runtime), size_t(options.tourLevels));
     }
     const uint64_t frames = options.autoplayAll && !options.framesGiven ? 1000000 : options.frames;
     bool met = false;

@@ -35,6 +35,9 @@ const char* RunnerUsage() {
            "                      boot scene, and prints a table (level, enemies, frames, game seconds,\n"
            "                      taps, outcome); exit 0 when the quick bot won every level, or the idle\n"
            "                      bot lost every level with enemies (frames default: 1000000)\n"
+           "  --tour-from INDEX   with --autoplay-all, start at this level of the scene list (0 is the\n"
+           "                      first): the save names it before the boot scene opens it\n"
+           "  --tour-levels N     with --autoplay-all, play N levels (default: the whole list)\n"
            "  --validate [FILE...]\n"
            "                      check every scene of the scene list, and the given scene files, and\n"
            "                      print one line per problem: '<file>: <object path>: <problem>'; exit 0\n"
@@ -104,6 +107,11 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
                     return false;
                 }
             }
+        } else if (flag == "--tour-from") {
+            if (!number(n, 0, 100000)) return false;
+            options.tourFrom = int(n);
+        } else if (flag == "--tour-levels") {
+            if (!number(options.tourLevels, 1, 100000)) return false;
         } else if (flag == "--validate") {
             options.validate = true;
             while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) options.validateFiles.push_back(args[++i]);
