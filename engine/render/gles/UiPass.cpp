@@ -186,10 +186,15 @@ void UiPass::Draw(int width, int height, RenderStats& stats) {
     if (!system) return;
 
     _vertices.clear();
-    // Equal sort orders keep the order of enabling: the canvas enabled last draws on top.
+    // Equal sort orders keep the order of enabling: the canvas enabled last draws on top. An
+    // insertion sort: stable, allocation-free (std::stable_sort takes a buffer), and canvases are few.
     _sorted.assign(system->Canvases().begin(), system->Canvases().end());
-    std::stable_sort(_sorted.begin(), _sorted.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    for (size_t i = 1; i < _sorted.size(); ++i) {
+        Canvas* canvas = _sorted[i];
+        size_t j = i;
+        for (; j > 0 && _sorted[j - 1]->SortOrder() > canvas->SortOrder(); --j) _sorted[j] = _sorted[j - 1];
+        _sorted[j] = canvas;
+    }
     for (Canvas* canvas : _sorted)
         if (canvas->IsActiveAndEnabled()) DrawCanvas(*canvas);
     if (_vertices.empty()) return;
