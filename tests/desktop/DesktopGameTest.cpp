@@ -179,15 +179,18 @@ TEST_F(DesktopGameTest, TheFirstLevelBootsAndLooksAsItShould) {
 }
 
 TEST_F(DesktopGameTest, AClickOnAnEnemysZoneStartsAWrap) {
-    // A click through SDL's queue, as the mouse makes it, on the fixture's one enemy: its hands.
+    // Through SDL's queue on the fixture's one enemy, its hands: a click as the mouse makes it, and
+    // a tap as a touch screen's finger makes it.
     const std::string zone = "@EnemyArea1/Enemy1/hips/spine/HandsZone";
-    App::DesktopOptions options =
-        Options(TESTS + "/fixtures/quickwin", 150, "120 began " + zone + "\n121 ended " + zone + "\n");
-    options.screenshot = SCREENS + "/quickwin-wrapping.png";
-    ASSERT_EQ(Run(options), 0) << log;
-    EXPECT_EQ(Count(log, "event PlayerStartWrap"), 1) << "one click, one wrap\n" << log;
-    EXPECT_NE(log.find("120 event PlayerStartWrap"), std::string::npos) << "in the frame of the click\n" << log;
-    EXPECT_EQ(log.find(" error "), std::string::npos) << log;
+    for (const std::string finger : {"", " 3"}) {
+        App::DesktopOptions options = Options(TESTS + "/fixtures/quickwin", 130,
+                                              "120 began " + zone + finger + "\n121 ended " + zone + finger + "\n");
+        if (finger.empty()) options.screenshot = SCREENS + "/quickwin-wrapping.png";
+        ASSERT_EQ(Run(options), 0) << log;
+        EXPECT_EQ(Count(log, "event PlayerStartWrap"), 1) << "one tap, one wrap (finger" << finger << ")\n" << log;
+        EXPECT_NE(log.find("120 event PlayerStartWrap"), std::string::npos) << "in the frame of the tap\n" << log;
+        EXPECT_EQ(log.find(" error "), std::string::npos) << log;
+    }
 }
 
 TEST_F(DesktopGameTest, AFixtureLevelWonByClicksShowsTheWinScreen) {
