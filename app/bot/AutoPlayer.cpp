@@ -159,10 +159,10 @@ bool AutoPlayer::PickZonePoint(Engine::Vector2& pixel) {
         if (!body) continue;
         const int seeing = body->IsCanSee() ? 1 : 0;
         const float distance = glm::length(enemy.MyTramsform().Position() - from);
-        _zones.clear();
-        body->GetGameObject().GetComponentsInChildren<WrappingZone>(_zones);
-        for (WrappingZone* zone : _zones) {
-            if (zone->IsWrapping()) continue;
+        // The zones the enemy counts (a zone it does not list never brings it down).
+        for (const Engine::Ref<WrappingZone>& ref : body->WrappingZones()) {
+            const WrappingZone* zone = ref.Get();
+            if (!zone || zone->IsWrapping() || !zone->GetGameObject().ActiveInHierarchy()) continue;
             const Rank rank{seeing, distance, seeing == 1 && zone->Type() == WrappingZone::TypeZone::HEAD ? 0 : 1,
                             zone->WrappingCount()};
             if (found && !(rank < best)) continue;

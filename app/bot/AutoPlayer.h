@@ -35,9 +35,6 @@ struct GameLoseEvent;
 namespace Gameplay::Level::Character::Player {
 class PlayerController;
 }
-namespace Gameplay::Level::WrappingItem {
-class WrappingZone;
-}
 
 namespace App {
 
@@ -112,7 +109,6 @@ private:
     AutoPlayerSettings _settings;
     // The level's player; absent once its scene is gone.
     Engine::Ref<Gameplay::Level::Character::Player::PlayerController> _player;
-    std::vector<Gameplay::Level::WrappingItem::WrappingZone*> _zones;  // scratch, capacity kept
     std::vector<LevelRun> _runs;
     std::string _sceneName;        // the active scene seen last
     bool _inLevel = false;         // the active scene is a level with a row in _runs
