@@ -29,6 +29,7 @@
 #include "app/bot/AutoPlayer.h"
 #include "app/common/GameHost.h"
 #include "engine/async/RoutineScheduler.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Runtime.h"
@@ -72,6 +73,7 @@ struct Census {
     int sequenceSlots = 0;
     int objects = 0;
     int components = 0;
+    std::map<std::string, int> objectNames;  // objects by name, to tell what changed
 
     // "PlayerDieEvent listeners 3 -> 4, routines 2 -> 5", or empty when the same.
     std::string Difference(const Census& now) const {
@@ -85,7 +87,28 @@ struct Census {
             add(std::string(listeners[i].first) + " listeners", listeners[i].second, now.listeners[i].second);
         add("routines", routines, now.routines);
         add("playing tweens", playingTweens, now.playingTweens);
-        add("objects", objects, now.objects);
+        if (objects != now.objects) {
+            // Appended piece by piece: GCC 12 falsely warns (-Wrestrict) about chained + at -O3.
+            std::string names;
+            auto name = [&](int change, const std::string& object) {
+                if (!names.empty()) names += ", ";
+                if (change > 0) names += '+';
+                names += std::to_string(change);
+                names += ' ';
+                names += object;
+            };
+            for (const auto& [object, count] : now.objectNames) {
+                auto was = objectNames.find(object);
+                const int before = was == objectNames.end() ? 0 : was->second;
+                if (before != count) name(count - before, object);
+            }
+            for (const auto& [object, count] : objectNames)
+                if (!now.objectNames.count(object)) name(-count, object);
+            add("objects", objects, now.objects);
+            out += " (";
+            out += names;
+            out += ')';
+        }
         add("live components", components, now.components);
         return out;
     }
@@ -101,6 +124,9 @@ Census TakeCensus(Engine::Runtime& runtime) {
     census.sequenceSlots = tweens.SequenceSlotCount();
     census.objects = runtime.Scenes().ActiveScene().ObjectCount() + runtime.Scenes().PersistentScene().ObjectCount();
     census.components = runtime.LiveComponentCount();
+    auto count = [&](Engine::GameObject& object) { ++census.objectNames[object.Name()]; };
+    runtime.Scenes().ActiveScene().ForEachObject(count);
+    runtime.Scenes().PersistentScene().ForEachObject(count);
     return census;
 }
 
