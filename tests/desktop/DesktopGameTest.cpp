@@ -17,6 +17,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/ImageFile.h"
 
+#include <SDL.h>
+
 namespace Testing {
 namespace {
 
@@ -210,6 +212,26 @@ TEST_F(DesktopGameTest, AFixtureLevelWonByClicksShowsTheWinScreen) {
     EXPECT_GE(shot.Count(at.points[0], 30, 6, Green), 200) << "continue at " << at.points[0].x << ", " << at.points[0].y;
     EXPECT_GE(shot.Count(at.points[0], 30, 6, White), 10) << "the button's label";
     EXPECT_GE(shot.Count(at.points[1], 60, 8, Yellow), 40) << "title at " << at.points[1].x << ", " << at.points[1].y;
+}
+
+TEST_F(DesktopGameTest, EscapeQuitsCleanlyAndTheProgressIsOnDisk) {
+    App::DesktopOptions options = Options(SOURCE + "/content", 600);
+    App::DesktopHooks hooks;
+    uint64_t lastFrame = 0;
+    hooks.afterRender = [&lastFrame](Engine::Runtime&, uint64_t frame) {
+        lastFrame = frame;
+        if (frame != 5) return;
+        SDL_Event escape{};
+        escape.type = SDL_KEYDOWN;
+        escape.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&escape);
+    };
+    ASSERT_EQ(Run(options, hooks), 0) << log;
+    EXPECT_EQ(lastFrame, 5u) << "no frame after the key";
+    std::ifstream saved(prefs);
+    std::stringstream text;
+    text << saved.rdbuf();
+    EXPECT_NE(text.str().find("NextSceneName"), std::string::npos) << text.str();
 }
 
 TEST_F(DesktopGameTest, BadCommandLinesAreRefusedWithTheReason) {
