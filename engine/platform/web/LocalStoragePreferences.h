@@ -46,12 +46,16 @@ public:
     // The storage is not owned and must outlive the back end.
     explicit LocalStoragePreferences(IBrowserStorage& storage, std::string key = std::string(DEFAULT_KEY));
 
+    // Missing item: an empty snapshot. Refused: Failed, reported once. Damaged: kept aside, empty.
     PreferencesResult Load(PreferencesSnapshot& out) override;
+    // The whole snapshot as the item's new text. Failed while refused (reported once, then paced).
     PreferencesResult Save(const PreferencesSnapshot& snapshot) override;
 
     // Lets the next Save try at once even while refusals are being paced.
     void RetryNow() { _nextAttempt = 0; }
+    // The item the snapshot lives in.
     const std::string& Key() const { return _key; }
+    // The item a damaged snapshot is kept in.
     std::string CorruptKey() const { return _key + ".corrupt"; }
 
 private:

@@ -53,7 +53,6 @@ void TouchRouter::Mouse(FingerEvent event, float cssX, float cssY, double second
     const bool touching = ActiveCount() > (_mouseDown ? 1 : 0);
     if (event == FingerEvent::Down) {
         if (_mouseDown || touching || seconds - _lastTouchSeconds < MOUSE_ECHO_SECONDS) return;
-        if (IdInUse(0)) return;
         _mouseDown = true;
         _mousePosition = ToPixels(cssX, cssY);
         _input.Report(FingerEvent::Down, 0, _mousePosition);

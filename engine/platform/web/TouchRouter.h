@@ -20,6 +20,7 @@ public:
     // Seconds after the last finger lifts during which mouse events are taken as the browser's echo.
     static constexpr double MOUSE_ECHO_SECONDS = 0.8;
 
+    // Reports to this input system (not owned).
     explicit TouchRouter(InputSystem& input) : _input(input) {}
 
     // The canvas as it shows now: its CSS size and its drawing-buffer size in pixels.

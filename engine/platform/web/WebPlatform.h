@@ -52,12 +52,16 @@ public:
     // Called when the page is hidden, after play paused (save what must survive a closed tab).
     void SetOnHidden(std::function<void()> onHidden) { _onHidden = std::move(onHidden); }
 
+    // True while the page is hidden (no frames run).
     bool Paused() const { return _paused; }
+    // True from a context loss until its restore (frames run, nothing is drawn).
     bool ContextLost() const { return _contextLost; }
+    // The drawing buffer as the browser gave it, in pixels (the input system's screen size).
     int BufferWidth() const { return _bufferWidth; }
     int BufferHeight() const { return _bufferHeight; }
+    // The device pixel ratio in use, after the cap.
     double PixelRatio() const { return _pixelRatio; }
-    // CSS size of the canvas.
+    // The canvas's size in CSS pixels.
     double CssWidth() const { return _cssWidth; }
     double CssHeight() const { return _cssHeight; }
 
