@@ -9,8 +9,11 @@ namespace Engine::Fuzz {
 namespace fs = std::filesystem;
 
 ScratchContent::ScratchContent() {
+    // In RAM where there is a tmpfs: rewriting a file on a disk for every input costs more than the
+    // loading it is written for (a twentieth of the runs per second).
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tapewise-fuzz-XXXXXX";
+    const char* base = tmp && *tmp ? tmp : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(base) + "/tapewise-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) Fail("cannot make a scratch folder under " + pattern);
     _folder = pattern;
     const fs::path source = fs::path(TAPEWISE_SOURCE_DIR) / "tests/engine/fixtures/content";
