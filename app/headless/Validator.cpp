@@ -1,5 +1,6 @@
 #include "app/headless/Validator.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/Collider.h"
+#include "game/data/GameSettings.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyContainer.h"
 #include "game/enemies/WrappingZone.h"
@@ -26,6 +28,7 @@
 #include "game/level/StarterGame.h"
 #include "game/player/PlayerController.h"
 #include "game/scenes/NextSceneLoader.h"
+#include "game/scenes/SceneDataManager.h"
 #include "game/scenes/ScenesDataConfig.h"
 #include "game/ui/GameViewController.h"
 
@@ -231,6 +234,18 @@ void CheckLevel(const Engine::Scene& scene, const std::string& file, Report& rep
     }
 }
 
+// The boot scene starts the run: its loader opens the saved level, and the catalogue and the settings
+// holder it carries must exist before the first level starts.
+void CheckBoot(const Engine::Scene& scene, const std::string& file, Report& report) {
+    if (AllOf<Services::Scenes::SimpleLoader>(scene).empty()) report.Problem(file, WHOLE_SCENE, "no boot loader (SimpleLoader)");
+    if (AllOf<Services::Data::Scenes::SceneDataManager>(scene).empty())
+        report.Problem(file, WHOLE_SCENE, "no scene catalogue (SceneDataManager)");
+    const auto holders = AllOf<Services::Data::GameSettings::GameSettings>(scene);
+    if (holders.empty()) report.Problem(file, WHOLE_SCENE, "no game settings (GameSettings)");
+    else if (!holders.front()->GameProcessConfig())
+        report.Problem(file, PathOf(holders.front()->GetGameObject()), "GameSettings.gameProcessConfig is not set");
+}
+
 // Builds scenes/<name>.json of the content folder and checks it; level: a level, not the boot scene.
 void CheckScene(Engine::Runtime& runtime, Engine::ContentSceneSource& content, LoaderLog& log, const std::string& name,
                 int buildIndex, bool level, const std::string& file, Report& report) {
@@ -246,6 +261,7 @@ void CheckScene(Engine::Runtime& runtime, Engine::ContentSceneSource& content, L
         return;
     }
     if (level) CheckLevel(*scene, file, report);
+    else CheckBoot(*scene, file, report);
     scene.reset();
     log.Take();
 }
@@ -288,6 +304,21 @@ int ValidateContent(const std::string& contentDir, const std::vector<std::string
             for (const std::string& b : buildList) inBuild = inBuild || b == list->AppStartScene();
             if (!inBuild) report.Problem(listFile, "_appStartScene", "'" + list->AppStartScene() + "' is not in build.json");
         }
+    }
+
+    // Every settings asset loads, also those no scene names yet.
+    std::error_code noThrow;
+    std::vector<std::string> assets;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(contentDir) / "settings", noThrow))
+        if (entry.path().extension() == ".json") assets.push_back(entry.path().stem().string());
+    std::sort(assets.begin(), assets.end());
+    for (const std::string& asset : assets) {
+        if (asset == SCENE_LIST_ASSET) continue;
+        const std::string file = contentDir + "/settings/" + asset + ".json";
+        const bool loaded = content.LoadAsset(asset) != nullptr;
+        const std::vector<std::string> errors = log.Take();
+        for (const std::string& error : errors) report.Problem(file, "(asset)", error);
+        if (!loaded && errors.empty()) report.Problem(file, "(asset)", "the asset does not load");
     }
 
     int scenes = 0, levels = 0;

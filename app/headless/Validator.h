@@ -1,6 +1,7 @@
 #pragma once
-// The content validator (tapewise-headless --validate): loads every scene of the scene list, and any
-// scene files given, and checks what a level needs to be played. One line per problem,
+// The content validator (tapewise-headless --validate): loads the scene list, every settings asset,
+// every scene of the build list and any scene files given, and checks what the boot scene and each
+// level need to be played. One line per problem,
 // "<file>: <object path>: <problem>"; warnings the game itself would log for content left out on
 // purpose are printed as "<file>: <object path>: warning: <text>" and are not problems.
 

@@ -75,7 +75,7 @@ TEST(ValidatorTest, AFinishingEffectLeftOutOnPurposeIsAWarningNotAProblem) {
     EXPECT_EQ(v.summary, "content " + FIXTURES + "/content: 3 scenes (2 levels) valid, 1 warning");
 }
 
-TEST(ValidatorTest, TheSceneListMustNameEachBuildSceneOnceAndEveryBuildSceneNeedsAFile) {
+TEST(ValidatorTest, TheSceneListNamesEachBuildSceneOnceEveryBuildSceneHasAFileAndTheBootSceneItsHolders) {
     const std::string dir = FIXTURES + "/badlist";
     const Validation v = Validate(dir, {FIXTURES + "/validator/none-such.json"});
     EXPECT_EQ(v.status, 1);
@@ -84,6 +84,9 @@ TEST(ValidatorTest, TheSceneListMustNameEachBuildSceneOnceAndEveryBuildSceneNeed
                            list + "_scenes[1]: 'Street' is listed twice (the catalogue then finds neither)",
                            list + "_scenes[2]: 'Missing' is not in build.json",
                            list + "_scenes[3]: 'Boot' is the boot scene",
+                           dir + "/settings/Broken.json: (asset): settings asset 'Broken' cannot be loaded (" + dir +
+                               "/settings/Broken.json: unknown type 'NoSuchSettings' (no registered type has that name))",
+                           dir + "/scenes/Boot.json: (scene): no game settings (GameSettings)",
                            dir + "/build.json: scenes[2]: 'Gone' has no scene file " + dir + "/scenes/Gone.json",
                            FIXTURES + "/validator/none-such.json: (scene): no such file",
                        }))
