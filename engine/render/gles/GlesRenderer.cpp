@@ -146,14 +146,7 @@ void SetColor3(GLint location, const Color& c) { glUniform3f(location, c.r, c.g,
 
 }  // namespace
 
-GlesRenderer::GlesRenderer(Runtime& runtime)
-    : _runtime(runtime)
-#if TAPEWISE_HAVE_UI_PASS
-      ,
-      _ui(runtime)
-#endif
-{
-}
+GlesRenderer::GlesRenderer(Runtime& runtime) : _runtime(runtime), _ui(runtime) {}
 
 GlesRenderer::~GlesRenderer() = default;
 
@@ -185,12 +178,10 @@ bool GlesRenderer::Initialize(std::string& error) {
     for (GLuint slot = POSITION_SLOT; slot <= COLOR_SLOT; ++slot) glEnableVertexAttribArray(slot);
     for (GLuint slot = MODEL_SLOT; slot <= COLOR_SLOT; ++slot) glVertexAttribDivisor(slot, 1);
     glBindVertexArray(0);
-#if TAPEWISE_HAVE_UI_PASS
     if (!_ui.Initialize(error)) {
         Shutdown();
         return false;
     }
-#endif
     return true;
 }
 
@@ -200,9 +191,7 @@ void GlesRenderer::Release() {
     _instanceCapacity = 0;
     _meshes.clear();
     _width = _height = 0;
-#if TAPEWISE_HAVE_UI_PASS
     _ui.Release();
-#endif
 }
 
 void GlesRenderer::Shutdown() {
@@ -211,9 +200,7 @@ void GlesRenderer::Shutdown() {
     if (_vertexArray) glDeleteVertexArrays(1, &_vertexArray);
     if (_program) glDeleteProgram(_program);
     if (_skyProgram) glDeleteProgram(_skyProgram);
-#if TAPEWISE_HAVE_UI_PASS
     _ui.Shutdown();
-#endif
     Release();
 }
 
@@ -364,9 +351,7 @@ void GlesRenderer::Render(Runtime& runtime) {
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
-#if TAPEWISE_HAVE_UI_PASS
     if (_uiEnabled) _ui.Draw(_width, _height, _stats);
-#endif
     _stats.cpuMilliseconds =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

@@ -17,9 +17,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/RenderBackend.h"
-#if TAPEWISE_HAVE_UI_PASS
 #include "engine/render/gles/UiPass.h"
-#endif
 
 namespace Engine {
 
@@ -79,9 +77,7 @@ private:
     void DrawBatches(int materialPass);
 
     Runtime& _runtime;
-#if TAPEWISE_HAVE_UI_PASS
     UiPass _ui;
-#endif
     SceneLook _look;
     RenderStats _stats;
     bool _instancing = true;
