@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/headless/Runner.h"
 #include "app/headless/RunnerOptions.h"
 
@@ -86,7 +88,8 @@ TEST(RunnerTest, ExitStatusSaysWhetherTheStopConditionWasMet) {
 }
 
 TEST(RunnerTest, PreferencesFileCarriesValuesToTheNextRun) {
-    const std::string prefs = testing::TempDir() + "runner-prefs.txt";
+    // One file per test process: several builds' tests may run at once on one machine.
+    const std::string prefs = testing::TempDir() + "runner-prefs-" + std::to_string(getpid()) + ".txt";
     std::remove(prefs.c_str());
     std::remove((prefs + ".bak").c_str());
     const std::vector<std::string> args = {"--content", EXAMPLES + "/content", "--frames", "3", "--prefs", prefs};
@@ -97,6 +100,8 @@ TEST(RunnerTest, PreferencesFileCarriesValuesToTheNextRun) {
     const RunResult damaged = RunWith(args);
     EXPECT_EQ(damaged.output.rfind("0 error ", 0), 0u) << damaged.output;
     EXPECT_NE(damaged.output.find("1 log visit 2\n"), std::string::npos) << damaged.output;
+    std::remove(prefs.c_str());
+    std::remove((prefs + ".bak").c_str());
 }
 
 TEST(RunnerTest, TouchesAimedAtObjectsLandWhereTheMainCameraShowsThem) {
