@@ -100,8 +100,7 @@ TEST(RunnerTest, PreferencesFileCarriesValuesToTheNextRun) {
     const RunResult damaged = RunWith(args);
     EXPECT_EQ(damaged.output.rfind("0 error ", 0), 0u) << damaged.output;
     EXPECT_NE(damaged.output.find("1 log visit 2\n"), std::string::npos) << damaged.output;
-    std::remove(prefs.c_str());
-    std::remove((prefs + ".bak").c_str());
+    for (const char* suffix : {"", ".bak", ".corrupt-1"}) std::remove((prefs + suffix).c_str());
 }
 
 TEST(RunnerTest, TouchesAimedAtObjectsLandWhereTheMainCameraShowsThem) {
