@@ -4,7 +4,8 @@
 //   level     the first level draws: first-frame time, a real picture with the characters' colours
 //             where they stand, and the same after the WebGL context is lost and restored; the
 //             canvas follows a resize; the page's manifest; a browser without WebGL2 gets a message
-//   tap       a tap on an enemy's zone (found through the page's test hook) starts a wrap
+//   tap       a tap on an enemy's zone (found through the page's test hook) starts a wrap; a mouse
+//             click on another zone starts the next
 //   progress  a fixture level won, continue tapped, the page reloaded: the next level opens; the
 //             page hidden pauses play and saves
 //   storage   local storage that throws on every write: reported once, play goes on in memory
@@ -113,6 +114,10 @@ const CASES = {
     await game.waitForLog(/SetContainer EnemyArea1/, 30000);
     await game.tapUntil("EnemyArea1/Enemy1/hips/spine/HandsZone", /event PlayerStartWrap/);
     check(game.count(/event PlayerStartWrap/) === 1, "one tap, one wrap");
+    await game.waitForLog(/event PlayerStopWrap/, 30000);
+    const from = game.lines.length;
+    await game.tapUntil("EnemyArea1/Enemy1/hips/LegsZone", /event PlayerStartWrap/, { mouse: true });
+    check(game.count(/event PlayerStartWrap/) === 2, `one click, one wrap:\n${game.lines.slice(from).join("\n")}`);
     check(!game.count(/ error /), `errors in the log:\n${game.lines.join("\n")}`);
   },
 

@@ -72,11 +72,12 @@ class GamePage {
   frames() { return this.page.evaluate(() => (window.Module && Module._tapewise_frame_count ? Module.tapewise.frames() : 0)); }
   tap(point) { return this.page.touchscreen.tap(point.x, point.y); }
   // Taps the object until the log shows `until`, every `everyMs`; the line that showed it.
-  async tapUntil(name, until, { tries = 20, everyMs = 700 } = {}) {
+  // With mouse: clicks instead (the mouse is touch 0 too).
+  async tapUntil(name, until, { tries = 20, everyMs = 700, mouse = false } = {}) {
     for (let i = 0; i < tries; ++i) {
       const from = this.lines.length;
       const point = await this.screenPoint(name);
-      if (point) await this.tap(point);
+      if (point) await (mouse ? this.page.mouse.click(point.x, point.y) : this.tap(point));
       try {
         return await this.waitForLog(until, everyMs, from);
       } catch {}
