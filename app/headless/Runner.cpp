@@ -256,6 +256,7 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
     if (!options.autoplay.empty()) {
         AutoPlayerSettings botSettings;
         ParseBotStyle(options.autoplay, botSettings.style);
+        botSettings.reactionFrames = options.botReaction;
         // On a tour a lost level is left as it is and the tour moves on.
         botSettings.restartOnLose = !options.autoplayAll;
         bot.emplace(runtime, botSettings);

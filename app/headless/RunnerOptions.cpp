@@ -35,6 +35,8 @@ const char* RunnerUsage() {
            "                      boot scene, and prints a table (level, enemies, frames, game seconds,\n"
            "                      taps, outcome); exit 0 when the quick bot won every level, or the idle\n"
            "                      bot lost every level with enemies (frames default: 1000000)\n"
+           "  --bot-reaction N    frames the bot takes from seeing a chance to tap to the finger going\n"
+           "                      down (default: 6); a larger N plays like a slower person\n"
            "  --tour-from INDEX   with --autoplay-all, start at this level of the scene list (0 is the\n"
            "                      first): the save names it before the boot scene opens it\n"
            "  --tour-levels N     with --autoplay-all, play N levels (default: the whole list)\n"
@@ -107,6 +109,9 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
                     return false;
                 }
             }
+        } else if (flag == "--bot-reaction") {
+            if (!number(n, 0, 100000)) return false;
+            options.botReaction = int(n);
         } else if (flag == "--tour-from") {
             if (!number(n, 0, 100000)) return false;
             options.tourFrom = int(n);

@@ -143,7 +143,10 @@ TEST(RunnerTest, CommandLineRejectsUnknownFlagsAndBadValues) {
     EXPECT_TRUE(options.trace);
     // The bot's style and the validator's files are optional: a flag ends them.
     RunnerOptions bot;
-    ASSERT_TRUE(ParseRunnerOptions({"--autoplay", "--frames", "5", "--validate", "a.json", "b.json", "--seed", "2"}, bot, error));
+    ASSERT_TRUE(ParseRunnerOptions({"--autoplay", "--frames", "5", "--validate", "a.json", "b.json", "--seed", "2",
+                                    "--bot-reaction", "30"},
+                                   bot, error));
+    EXPECT_EQ(bot.botReaction, 30);
     EXPECT_EQ(bot.autoplay, "quick");
     EXPECT_FALSE(bot.autoplayAll);
     EXPECT_TRUE(bot.framesGiven);
