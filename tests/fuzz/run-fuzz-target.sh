@@ -5,7 +5,11 @@
 # timeout or out-of-memory input to <run folder>/findings/; the exit status is libFuzzer's (0: no
 # finding). TAPEWISE_FUZZ_JOBS > 1 runs that many fuzzing processes in parallel (tools/fuzz.sh).
 set -eu
-target=$1 corpus=$2 run=$3
+mkdir -p "$3"
+# Absolute paths: with several processes libFuzzer works from the run folder.
+target="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+corpus="$(cd "$2" && pwd)"
+run="$(cd "$3" && pwd)"
 seconds=${TAPEWISE_FUZZ_SECONDS:-30}
 jobs=${TAPEWISE_FUZZ_JOBS:-1}
 mkdir -p "$run/corpus" "$run/findings"
