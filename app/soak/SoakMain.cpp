@@ -52,17 +52,11 @@ struct SoakOptions {
 
 // Every event type of the game's bus, with its listener count now.
 template <class... Events>
-std::vector<std::pair<std::string_view, int>> CountListeners() {
+std::vector<std::pair<std::string_view, int>> CountListeners(EventTypeList<Events...>) {
     return {{EventTypeName<Events>(), EventBus<Events>::ListenerCount()}...};
 }
 
-std::vector<std::pair<std::string_view, int>> ListenerCounts() {
-    return CountListeners<StartInitGameEvent, GameInitCompleteEvent, StartGameEvent, GameCompletedEvent, SaveMoneyEvent,
-                          GameLoseEvent, PressContinueEvent, PressRestartEvent, PressMainMenuEvent,
-                          PlayerTouchInputDataEvent, PlayerPathCompletedEvent, PlayerStartWrap, PlayerStopWrap,
-                          PlayerDieEvent, EnemyReachedPlayerEvent, EnemyPunchEvent, BossInitEvent, BossTakeDamageEvent,
-                          ClearAreaFromEnemyEvent, StartCadSceneEvent, EndCadSceneEvent, PlayVibroEvent>();
-}
+std::vector<std::pair<std::string_view, int>> ListenerCounts() { return CountListeners(AllEventTypes{}); }
 
 // What must be the same each time a level has just been loaded.
 struct Census {

@@ -62,6 +62,17 @@ struct PlayVibroEvent {
     VibrationType Type = VibrationType::SELECTION;
 };
 
+// Every event type above, for code that walks them all (the soak's listener census). A new event
+// type joins this list.
+template <class... Events>
+struct EventTypeList {};
+using AllEventTypes = EventTypeList<StartInitGameEvent, GameInitCompleteEvent, StartGameEvent, GameCompletedEvent,
+                                    SaveMoneyEvent, GameLoseEvent, PressContinueEvent, PressRestartEvent,
+                                    PressMainMenuEvent, PlayerTouchInputDataEvent, PlayerPathCompletedEvent,
+                                    PlayerStartWrap, PlayerStopWrap, PlayerDieEvent, EnemyReachedPlayerEvent,
+                                    EnemyPunchEvent, BossInitEvent, BossTakeDamageEvent, ClearAreaFromEnemyEvent,
+                                    StartCadSceneEvent, EndCadSceneEvent, PlayVibroEvent>;
+
 // Payload texts for the event trace.
 std::string EventPayloadText(const SaveMoneyEvent& evt);
 std::string EventPayloadText(const PlayerTouchInputDataEvent& evt);
