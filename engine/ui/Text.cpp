@@ -9,7 +9,12 @@ void Text::Describe(TypeBuilder<Text>& type) {
     type.Base<Graphic>()
         .Field("_text", &Text::_text)
         .Field("_fontSize", &Text::_fontSize)
-        .Field("_alignment", &Text::_alignment);
+        .Field("_alignment", &Text::_alignment)
+        .Field("_outlineColor", &Text::_outlineColor)
+        .Field("_outlineWidth", &Text::_outlineWidth)
+        .Field("_shadowColor", &Text::_shadowColor)
+        .Field("_shadowOffset", &Text::_shadowOffset)
+        .Field("_shadowSoftness", &Text::_shadowSoftness);
 }
 
 void Text::SetText(std::string_view text) {

@@ -188,6 +188,75 @@ TEST_F(UiPassTest, TextDrawsInsideItsRectAndNowhereElse) {
     EXPECT_EQ(_stats.drawCalls, 0);
 }
 
+TEST_F(UiPassTest, AnOutlineRingsTheLettersAndAShadowFallsWhereItIsMoved) {
+    // White letters 50 pixels high (200 units) over black, the outline red, the shadow green.
+    Canvas& canvas = AddCanvas("Canvas");
+    Text& text = AddElement("Title", canvas.GetGameObject(), {40, 800}, {1000, 320}).AddComponent<Text>();
+    text.SetText("BUSTED!");
+    text.SetFontSize(200);
+    text.SetOutlineColor(RED);
+    text.SetShadowColor(GREEN);
+    const auto count = [](const RenderTest::Image& image, auto&& what) {
+        int n = 0;
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x)
+                if (what(At(image, x, y))) ++n;
+        return n;
+    };
+    const auto reddish = [](const Color& c) { return c.r > 0.3f && c.g < 0.6f * c.r; };
+    const auto greenish = [](const Color& c) { return c.g > 0.3f && c.r < 0.6f * c.g; };
+    const auto white = [](const Color& c) { return c.r > 0.99f && c.g > 0.99f && c.b > 0.99f; };
+
+    // Coloured but zero wide and unmoved: neither draws, and the letters are as they always were.
+    const RenderTest::Image plain = Draw("outline_off");
+    EXPECT_EQ(count(plain, reddish), 0);
+    EXPECT_EQ(count(plain, greenish), 0);
+    EXPECT_GT(count(plain, white), 500);
+
+    // A 3 pixel outline: a red ring hugging the letters, whose insides stay white.
+    text.SetOutlineWidth(12);
+    const RenderTest::Image outlined = Draw("outline_on");
+    EXPECT_EQ(_stats.drawCalls, 1);
+    EXPECT_GT(count(outlined, reddish), count(plain, white) / 4);
+    EXPECT_EQ(count(outlined, greenish), 0);
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) {
+            if (white(At(plain, x, y))) {
+                ASSERT_TRUE(white(At(outlined, x, y))) << "letter pixel " << x << ", " << y;
+            }
+            if (!reddish(At(outlined, x, y))) continue;
+            // Every red pixel lies within the outline's width of a letter.
+            bool nearLetter = false;
+            for (int dy = -4; dy <= 4 && !nearLetter; ++dy)
+                for (int dx = -4; dx <= 4 && !nearLetter; ++dx)
+                    nearLetter = RenderTest::Luminance(At(plain, std::clamp(x + dx, 0, WIDTH - 1),
+                                                          std::clamp(y + dy, 0, HEIGHT - 1))) > 0.02f;
+            ASSERT_TRUE(nearLetter) << "red far from the letters at " << x << ", " << y;
+        }
+
+    // A shadow 6 pixels down, without the outline: green under the letters' bottom edge, none above.
+    text.SetOutlineWidth(0);
+    text.SetShadowOffset({0, -24});
+    const RenderTest::Image shadowed = Draw("shadow_on");
+    EXPECT_EQ(count(shadowed, reddish), 0);
+    int lowestLetter = HEIGHT, highestLetter = 0, lowestShadow = HEIGHT, highestShadow = 0;
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) {
+            if (white(At(plain, x, y))) {
+                lowestLetter = std::min(lowestLetter, y);
+                highestLetter = std::max(highestLetter, y);
+            }
+            if (greenish(At(shadowed, x, y))) {
+                lowestShadow = std::min(lowestShadow, y);
+                highestShadow = std::max(highestShadow, y);
+            }
+        }
+    EXPECT_NEAR(lowestShadow, lowestLetter - 6, 1);
+    EXPECT_LT(highestShadow, highestLetter);  // its top is hidden under the letters, drawn over it
+    EXPECT_EQ(count(shadowed, white), count(plain, white));
+    EXPECT_EQ(_stats.drawCalls, 1);
+}
+
 TEST_F(UiPassTest, APressedButtonDrawsSmaller) {
     Canvas& canvas = AddCanvas("Canvas");
     // 400 x 200 units at the screen's centre: 100 x 50 pixels around (135, 240).

@@ -45,7 +45,9 @@ void main() {
 
 // Shapes: the signed distance (pixels) to a box with rounded corners, a circle when the radius is
 // half the side; coverage is half a pixel either side of the edge. Text: the atlas holds the
-// distance, scaled to screen pixels by v_shape.x. Both are cut at v_shape.w (the fill).
+// distance, scaled to screen pixels by v_shape.x; an outline or shadow moves the edge out by
+// v_shape.y pixels and spreads it over -v_shape.z pixels (1 for crisp letters). Both are cut at
+// v_shape.w (the fill).
 const char* const FRAGMENT_SHADER = R"(#version 300 es
 precision highp float;
 uniform sampler2D u_atlas;
@@ -57,8 +59,8 @@ out vec4 o_color;
 void main() {
     float coverage;
     if (v_shape.z < 0.0) {
-        float distance = (texture(u_atlas, v_local).r - u_glyphEdge) * v_shape.x;
-        coverage = clamp(distance + 0.5, 0.0, 1.0);
+        float distance = (texture(u_atlas, v_local).r - u_glyphEdge) * v_shape.x + v_shape.y;
+        coverage = clamp(distance / -v_shape.z + 0.5, 0.0, 1.0);
     } else {
         vec2 q = abs(v_local) - (v_shape.xy - v_shape.z);
         float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_shape.z;
@@ -86,6 +88,13 @@ GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
 }
 
 uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+
+void SetColor(UiPass::Vertex& vertex, const Color& color) {
+    vertex.r = ToByte(color.r);
+    vertex.g = ToByte(color.g);
+    vertex.b = ToByte(color.b);
+    vertex.a = ToByte(color.a);
+}
 
 }  // namespace
 
@@ -292,31 +301,58 @@ void UiPass::DrawObject(GameObject& object, const UiSpace& content, const Rect& 
                 case ImageShape::Circle: shared.radius = halfSide; break;
             }
             shared.cutX = image->FillAmount() >= 1 ? NO_CUT : screenRect.min.x + size.x * image->FillAmount();
-            shared.r = ToByte(color.r);
-            shared.g = ToByte(color.g);
-            shared.b = ToByte(color.b);
-            shared.a = ToByte(color.a);
+            SetColor(shared, color);
             const Rect quad{screenRect.min - SHAPE_MARGIN, screenRect.max + SHAPE_MARGIN};
             const Vector2 local = size * 0.5f + SHAPE_MARGIN;
             PushQuad(quad, shared, -local, local);
         } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
-            const Color& color = text->GetColor();
-            if (!text->IsActiveAndEnabled() || color.a <= 0 || text->GetText().empty()) continue;
-            const FontAtlas& font = UiFont();
-            const float fontPixels = text->FontSize() * pixelScale.y;
-            LayoutText(font, text->GetText(), fontPixels, text->Alignment(), screenRect, _glyphs);
-            Vertex shared{};
-            // Screen pixels of distance the atlas's whole 0..1 range spans at this size.
-            shared.halfW = font.DistanceRange() * fontPixels / font.LineHeight();
-            shared.radius = -1;
-            shared.cutX = NO_CUT;
-            shared.r = ToByte(color.r);
-            shared.g = ToByte(color.g);
-            shared.b = ToByte(color.b);
-            shared.a = ToByte(color.a);
-            for (const GlyphQuad& glyph : _glyphs) PushQuad(glyph.rect, shared, glyph.uv0, glyph.uv1);
+            if (text->IsActiveAndEnabled() && !text->GetText().empty()) DrawText(*text, pixelScale, screenRect);
         }
     }
+}
+
+void UiPass::DrawText(const Text& text, Vector2 pixelScale, const Rect& screenRect) {
+    const bool letters = text.GetColor().a > 0;
+    const bool outline = text.HasOutline();
+    const bool shadow = text.HasShadow();
+    if (!letters && !outline && !shadow) return;
+    const FontAtlas& font = UiFont();
+    const float fontPixels = text.FontSize() * pixelScale.y;
+    LayoutText(font, text.GetText(), fontPixels, text.Alignment(), screenRect, _glyphs);
+    Vertex shared{};
+    // Screen pixels of distance the atlas's whole 0..1 range spans at this size.
+    shared.halfW = font.DistanceRange() * fontPixels / font.LineHeight();
+    shared.halfH = 0;
+    shared.radius = -1;
+    shared.cutX = NO_CUT;
+    // The field stops this far outside the outline (value 0), and so does anything grown from it;
+    // half a pixel is kept for the rim's anti-aliasing.
+    const float reach = std::max(shared.halfW * GLYPH_EDGE - 0.5f, 0.0f);
+    const float outlineGrow = outline ? std::min(text.OutlineWidth() * pixelScale.y, reach) : 0.0f;
+    if (shadow) {
+        Vertex blurred = shared;
+        const float softness = std::clamp(text.ShadowSoftness() * pixelScale.y, 1.0f, std::max(2 * reach, 1.0f));
+        // The shadow is the outlined silhouette's; its blur is centred on that edge.
+        blurred.halfH = std::min(outlineGrow, std::max(reach - softness * 0.5f, 0.0f));
+        blurred.radius = -softness;
+        SetColor(blurred, text.ShadowColor());
+        PushGlyphs(blurred, text.ShadowOffset() * pixelScale);
+    }
+    if (outline) {
+        Vertex grown = shared;
+        grown.halfH = outlineGrow;
+        SetColor(grown, text.OutlineColor());
+        PushGlyphs(grown, Vector2{0, 0});
+    }
+    if (letters) {
+        SetColor(shared, text.GetColor());
+        PushGlyphs(shared, Vector2{0, 0});
+    }
+}
+
+void UiPass::PushGlyphs(const Vertex& shared, Vector2 offset) {
+    for (const GlyphQuad& glyph : _glyphs)
+        PushQuad(Rect{glyph.rect.min + offset, glyph.rect.max + offset}, shared, glyph.uv0, glyph.uv1);
 }
 
 void UiPass::PushQuad(const Rect& rect, const Vertex& shared, Vector2 uv0, Vector2 uv1) {

@@ -5,9 +5,10 @@
 //
 // Images are rectangles, rounded rectangles or circles whose anti-aliased edges come from the
 // shape's distance in the fragment shader, cut at their fill amount; texts are quads from the
-// font atlas (a distance field, so edges stay smooth at any size); a pressed button draws at its
-// press scale (the layout carries it). Everything is alpha blended, in pixels with the origin at
-// the bottom left. All quads of a frame go into one dynamic vertex buffer, reused every frame, and
+// font atlas (a distance field, so edges stay smooth at any size); a text's shadow and outline
+// come from the same field, grown, blurred or moved, in quads drawn before its letters; a pressed
+// button draws at its press scale (the layout carries it). Everything is alpha blended, in pixels
+// with the origin at the bottom left. All quads of a frame go into one dynamic vertex buffer, reused every frame, and
 // one shader draws shapes and text alike, so the whole UI is one draw call. Steady state
 // allocates nothing.
 
@@ -50,8 +51,9 @@ public:
     struct Vertex {
         float x, y;            // pixels
         float u, v;            // atlas texture coordinates (text), or the shape's local position in pixels
-        float halfW, halfH;    // shapes: half size in pixels; text: halfW is the distance field's screen range
-        float radius;          // shapes: corner radius in pixels; text: -1
+        float halfW, halfH;    // shapes: half size in pixels; text: the distance field's screen range (pixels)
+                               // and how far the shape grows past the letters' outline (pixels)
+        float radius;          // shapes: corner radius in pixels; text: minus the edge's blur width (pixels, >= 1)
         float cutX;            // pixels: nothing right of it draws (the fill amount)
         uint8_t r, g, b, a;    // colour, premultiplied in the shader
     };
@@ -60,6 +62,9 @@ private:
     void DrawCanvas(Canvas& canvas);
     void DrawChildren(GameObject& object, const UiSpace& space);
     void DrawObject(GameObject& object, const UiSpace& content, const Rect& screenRect);
+    void DrawText(const Text& text, Vector2 pixelScale, const Rect& screenRect);
+    // One quad per laid-out glyph, moved by offset pixels.
+    void PushGlyphs(const Vertex& shared, Vector2 offset);
     void PushQuad(const Rect& rect, const Vertex& shared, Vector2 uv0, Vector2 uv1);
     void Flush(RenderStats& stats);
 
