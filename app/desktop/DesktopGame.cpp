@@ -1,13 +1,13 @@
 #include "app/desktop/DesktopGame.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/common/GameHost.h"
+#include "app/common/LogLines.h"
 #include "app/common/SceneQuery.h"
+#include "app/common/TextFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Runtime.h"
@@ -27,45 +27,6 @@
 namespace App {
 
 namespace {
-
-// Every log entry as a line, prefixed with the frame it was written in.
-class DesktopLog final : public Engine::ILogSink {
-public:
-    explicit DesktopLog(std::ostream& out) : _out(out) { Engine::Log::AddSink(this); }
-    ~DesktopLog() override { Engine::Log::RemoveSink(this); }
-    // Entries before the runtime exists (the preferences file is read first) carry frame 0.
-    void SetRuntime(const Engine::Runtime* runtime) { _runtime = runtime; }
-
-    void Write(Engine::LogLevel level, std::string_view text) override {
-        // Flushed per line: a person watching the terminal sees the game as it happens.
-        _out << (_runtime ? _runtime->FrameCount() : 0) << ' ' << Engine::LogLevelName(level) << ' ' << text << std::endl;
-    }
-
-private:
-    std::ostream& _out;
-    const Engine::Runtime* _runtime = nullptr;
-};
-
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
-}
-
-// Every raise on the event bus, for --events: "<frame> event <Type> [payload]".
-struct EventLines {
-    const Engine::Runtime* runtime;
-    std::ostream* out;
-    static void Print(void* context, std::string_view type, const std::string& payload) {
-        auto* self = static_cast<EventLines*>(context);
-        *self->out << self->runtime->FrameCount() << " event " << type;
-        if (!payload.empty()) *self->out << ' ' << payload;
-        *self->out << std::endl;
-    }
-};
 
 // The SDL touch device scripted fingers other than 0 claim to come from.
 constexpr SDL_TouchID SCRIPT_TOUCH_DEVICE = 1;
@@ -142,12 +103,8 @@ private:
 int RunDesktop(const DesktopOptions& options, std::ostream& out, const DesktopHooks& hooks) {
     Engine::TouchScript script;
     if (!options.touchScript.empty()) {
-        std::string text, error;
-        if (!ReadFile(options.touchScript, text)) {
-            out << "0 error cannot read touch script " << options.touchScript << std::endl;
-            return 2;
-        }
-        if (!Engine::ParseTouchScript(text, options.touchScript, script, error)) {
+        std::string error;
+        if (!ReadTouchScriptFile(options.touchScript, script, error)) {
             out << "0 error " << error << std::endl;
             return 2;
         }
@@ -159,7 +116,8 @@ int RunDesktop(const DesktopOptions& options, std::ostream& out, const DesktopHo
     }
 #endif
 
-    DesktopLog log(out);
+    // Flushed per line: a person watching the terminal sees the game as it happens.
+    LogLines log(out, LineEnd::Flush);
     // The store outlives the runtime: components may still use it while their scenes unload.
     Engine::PosixFileSystem fileSystem;
     std::unique_ptr<Engine::IPreferencesBackend> prefsBackend;
@@ -178,7 +136,7 @@ int RunDesktop(const DesktopOptions& options, std::ostream& out, const DesktopHo
     GameHost host(settings, *prefsBackend);
     Engine::Runtime& runtime = host.GetRuntime();
     log.SetRuntime(&runtime);
-    EventLines events{&runtime, &out};
+    EventLines events(runtime, out, LineEnd::Flush);
     if (options.events) Services::Events::EventTrace::SetSink(&EventLines::Print, &events);
     // The sink points at this frame's locals: take it off on every way out.
     struct EventsOff {

@@ -1,7 +1,6 @@
 #include "app/desktop/DesktopOptions.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "app/common/CommandLine.h"
 
 namespace App {
 
@@ -32,40 +31,11 @@ const char* DesktopUsage() {
            "command line, touch script or content folder.\n";
 }
 
-namespace {
-
-bool ToUnsigned(const std::string& text, uint64_t& value) {
-    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtoull(text.c_str(), &end, 10);
-    return errno == 0 && *end == '\0';
-}
-
-}  // namespace
-
 bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options, std::string& error) {
     bool sizeGiven[2] = {false, false};
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& flag = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = flag + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        auto number = [&](uint64_t& out, uint64_t min, uint64_t max) {
-            std::string text;
-            if (!value(text)) return false;
-            if (!ToUnsigned(text, out) || out < min || out > max) {
-                error = flag + ": '" + text + "' is not a whole number from " + std::to_string(min) + " to " +
-                        std::to_string(max);
-                return false;
-            }
-            return true;
-        };
+    CommandLine line(args, error);
+    while (line.Next()) {
+        const std::string& flag = line.Flag();
         uint64_t n = 0;
         if (flag == "--help" || flag == "-h") options.help = true;
         else if (flag == "--fullscreen") options.fullscreen = true;
@@ -73,21 +43,20 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
         else if (flag == "--fixed-step") options.fixedStep = true;
         else if (flag == "--autoplay") options.autoplay = true;
         else if (flag == "--events") options.events = true;
-        else if (flag == "--content") { if (!value(options.contentDir)) return false; }
-        else if (flag == "--scene") { if (!value(options.scene)) return false; }
-        else if (flag == "--prefs") { if (!value(options.prefsFile)) return false; }
-        else if (flag == "--screenshot") { if (!value(options.screenshot)) return false; }
-        else if (flag == "--touches") { if (!value(options.touchScript)) return false; }
-        else if (flag == "--frames") { if (!number(options.frames, 1, 100000000)) return false; }
-        else if (flag == "--seed") { if (!number(options.seed, 0, UINT64_MAX)) return false; }
+        else if (flag == "--content") { if (!line.Value(options.contentDir)) return false; }
+        else if (flag == "--scene") { if (!line.Value(options.scene)) return false; }
+        else if (flag == "--prefs") { if (!line.Value(options.prefsFile)) return false; }
+        else if (flag == "--screenshot") { if (!line.Value(options.screenshot)) return false; }
+        else if (flag == "--touches") { if (!line.Value(options.touchScript)) return false; }
+        else if (flag == "--frames") { if (!line.Number(options.frames, 1, 100000000)) return false; }
+        else if (flag == "--seed") { if (!line.Number(options.seed, 0, UINT64_MAX)) return false; }
         else if (flag == "--width" || flag == "--height") {
-            if (!number(n, 64, 16384)) return false;
+            if (!line.Number(n, 64, 16384)) return false;
             const int axis = flag == "--width" ? 0 : 1;
             (axis == 0 ? options.width : options.height) = int(n);
             sizeGiven[axis] = true;
         } else {
-            error = "unknown option '" + flag + "'";
-            return false;
+            return line.Unknown();
         }
     }
     if (options.help) return true;

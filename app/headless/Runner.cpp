@@ -1,6 +1,6 @@
 #include "app/headless/Runner.h"
 
-#include <fstream>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -22,6 +22,8 @@
 #include "app/bot/AutoPlayer.h"
 #include "app/bot/LevelTour.h"
 #include "app/common/GameHost.h"
+#include "app/common/LogLines.h"
+#include "app/common/TextFile.h"
 #include "app/headless/Validator.h"
 #include "engine/content/ContentSceneSource.h"
 #include "game/data/ConstPrm.h"
@@ -32,29 +34,6 @@
 namespace App {
 
 namespace {
-
-// Every log entry as a line, prefixed with the frame it was written in.
-class RunnerLog final : public Engine::ILogSink {
-public:
-    RunnerLog(std::ostream& out, const std::string& untilText) : _out(out), _untilText(untilText) {
-        Engine::Log::AddSink(this);
-    }
-    // Entries before the runtime exists (the preferences file is read first) carry frame 0.
-    void SetRuntime(const Engine::Runtime* runtime) { _runtime = runtime; }
-    ~RunnerLog() override { Engine::Log::RemoveSink(this); }
-
-    void Write(Engine::LogLevel level, std::string_view text) override {
-        _out << (_runtime ? _runtime->FrameCount() : 0) << ' ' << Engine::LogLevelName(level) << ' ' << text << '\n';
-        if (!_untilText.empty() && text.find(_untilText) != std::string_view::npos) _seen = true;
-    }
-    bool Seen() const { return _seen; }
-
-private:
-    const Engine::Runtime* _runtime = nullptr;
-    std::ostream& _out;
-    const std::string& _untilText;
-    bool _seen = false;
-};
 
 std::string Format(const char* pattern, double a, double b = 0, double c = 0) {
     char text[128];
@@ -130,27 +109,6 @@ private:
     std::vector<std::string> _lastWatched;
 };
 
-// Every raise on the event bus, for --events: "<frame> event <Type> [payload]".
-struct RunnerEvents {
-    const Engine::Runtime* runtime;
-    std::ostream* out;
-    static void Print(void* context, std::string_view type, const std::string& payload) {
-        auto* self = static_cast<RunnerEvents*>(context);
-        *self->out << self->runtime->FrameCount() << " event " << type;
-        if (!payload.empty()) *self->out << ' ' << payload;
-        *self->out << '\n';
-    }
-};
-
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
-}
-
 // The levels in playing order: the scene list asset, or without one the build list after the boot scene.
 std::vector<std::string> LevelList(const std::string& contentDir, Engine::Runtime& runtime) {
     std::vector<std::string> levels;
@@ -189,18 +147,15 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
     if (options.validate) return ValidateContent(options.contentDir, options.validateFiles, out);
     Engine::TouchScript script;
     if (!options.touchScript.empty()) {
-        std::string text, error;
-        if (!ReadFile(options.touchScript, text)) {
-            out << "0 error cannot read touch script " << options.touchScript << '\n';
-            return 2;
-        }
-        if (!Engine::ParseTouchScript(text, options.touchScript, script, error)) {
+        std::string error;
+        if (!ReadTouchScriptFile(options.touchScript, script, error)) {
             out << "0 error " << error << '\n';
             return 2;
         }
     }
 
-    RunnerLog log(out, options.untilLog);
+    LogLines log(out, LineEnd::Newline);
+    log.WatchFor(options.untilLog);
     // The store outlives the runtime: components may still use it while their scenes unload.
     Engine::PosixFileSystem fileSystem;
     std::unique_ptr<Engine::IPreferencesBackend> prefsBackend;
@@ -234,8 +189,8 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
         runtime.GetSystem<Engine::CameraBrain>().SetObserver(&trace);
         runtime.GetSystem<Engine::UiSystem>().SetObserver(&trace);
     }
-    RunnerEvents events{&runtime, &out};
-    if (options.events) Services::Events::EventTrace::SetSink(&RunnerEvents::Print, &events);
+    EventLines events(runtime, out, LineEnd::Newline);
+    if (options.events) Services::Events::EventTrace::SetSink(&EventLines::Print, &events);
     // The sink points at this frame's locals: take it off on every way out.
     struct EventsOff {
         ~EventsOff() { Services::Events::EventTrace::SetSink(nullptr, nullptr); }

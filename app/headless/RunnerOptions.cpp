@@ -1,8 +1,6 @@
 #include "app/headless/RunnerOptions.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include "app/common/CommandLine.h"
 
 namespace App {
 
@@ -49,94 +47,65 @@ const char* RunnerUsage() {
            "was not met within the frames, 2 for a bad command line, touch script or content folder.\n";
 }
 
-namespace {
-bool ToUnsigned(const std::string& text, uint64_t& value) {
-    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtoull(text.c_str(), &end, 10);
-    return errno == 0 && *end == '\0';
-}
-}  // namespace
-
 bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& options, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& flag = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = flag + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        auto number = [&](uint64_t& out, uint64_t min, uint64_t max) {
-            std::string text;
-            if (!value(text)) return false;
-            if (!ToUnsigned(text, out) || out < min || out > max) {
-                error = flag + ": '" + text + "' is not a whole number from " + std::to_string(min) + " to " +
-                        std::to_string(max);
-                return false;
-            }
-            return true;
-        };
+    CommandLine line(args, error);
+    while (line.Next()) {
+        const std::string& flag = line.Flag();
         uint64_t n = 0;
         std::string text;
         if (flag == "--help" || flag == "-h") options.help = true;
         else if (flag == "--trace") options.trace = true;
         else if (flag == "--events") options.events = true;
-        else if (flag == "--content") { if (!value(options.contentDir)) return false; }
-        else if (flag == "--scene") { if (!value(options.scene)) return false; }
-        else if (flag == "--prefs") { if (!value(options.prefsFile)) return false; }
-        else if (flag == "--touches") { if (!value(options.touchScript)) return false; }
-        else if (flag == "--until-log") { if (!value(options.untilLog)) return false; }
-        else if (flag == "--until-scene") { if (!value(options.untilScene)) return false; }
+        else if (flag == "--content") { if (!line.Value(options.contentDir)) return false; }
+        else if (flag == "--scene") { if (!line.Value(options.scene)) return false; }
+        else if (flag == "--prefs") { if (!line.Value(options.prefsFile)) return false; }
+        else if (flag == "--touches") { if (!line.Value(options.touchScript)) return false; }
+        else if (flag == "--until-log") { if (!line.Value(options.untilLog)) return false; }
+        else if (flag == "--until-scene") { if (!line.Value(options.untilScene)) return false; }
         else if (flag == "--watch") {
-            if (!value(text)) return false;
+            if (!line.Value(text)) return false;
             options.watch.push_back(text);
         }
         else if (flag == "--frames") {
-            if (!number(options.frames, 0, 100000000)) return false;
+            if (!line.Number(options.frames, 0, 100000000)) return false;
             options.framesGiven = true;
         } else if (flag == "--autoplay" || flag == "--autoplay-all") {
             // The style is optional: the next word is taken only when it is not a flag.
             options.autoplay = "quick";
             if (flag == "--autoplay-all") options.autoplayAll = true;
-            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
-                options.autoplay = args[++i];
+            if (line.HasWord()) {
+                options.autoplay = line.TakeWord();
                 if (options.autoplay != "quick" && options.autoplay != "idle") {
                     error = flag + ": '" + options.autoplay + "' is not a bot style (quick, idle)";
                     return false;
                 }
             }
         } else if (flag == "--bot-reaction") {
-            if (!number(n, 0, 100000)) return false;
+            if (!line.Number(n, 0, 100000)) return false;
             options.botReaction = int(n);
         } else if (flag == "--tour-from") {
-            if (!number(n, 0, 100000)) return false;
+            if (!line.Number(n, 0, 100000)) return false;
             options.tourFrom = int(n);
         } else if (flag == "--tour-levels") {
-            if (!number(options.tourLevels, 1, 100000)) return false;
+            if (!line.Number(options.tourLevels, 1, 100000)) return false;
         } else if (flag == "--validate") {
             options.validate = true;
-            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) options.validateFiles.push_back(args[++i]);
+            while (line.HasWord()) options.validateFiles.push_back(line.TakeWord());
         }
-        else if (flag == "--seed") { if (!number(options.seed, 0, UINT64_MAX)) return false; }
+        else if (flag == "--seed") { if (!line.Number(options.seed, 0, UINT64_MAX)) return false; }
         else if (flag == "--load-frames") {
-            if (!number(n, 1, 100000)) return false;
+            if (!line.Number(n, 1, 100000)) return false;
             options.loadFrames = int(n);
         } else if (flag == "--dt") {
-            if (!value(text)) return false;
-            char* end = nullptr;
-            const float dt = std::strtof(text.c_str(), &end);
-            if (text.empty() || *end != '\0' || !std::isfinite(dt) || dt <= 0.0f || dt > 1.0f) {
+            if (!line.Value(text)) return false;
+            float dt = 0;
+            if (!ParseDecimal(text, dt) || dt <= 0.0f || dt > 1.0f) {
                 error = "--dt: '" + text + "' is not a time step in seconds (above 0, at most 1)";
                 return false;
             }
             options.deltaTime = dt;
         } else {
-            error = "unknown option '" + flag + "'";
-            return false;
+            return line.Unknown();
         }
     }
     return true;

@@ -19,7 +19,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <string>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "app/bot/AutoPlayer.h"
+#include "app/common/CommandLine.h"
 #include "app/common/GameHost.h"
 #include "engine/async/RoutineScheduler.h"
 #include "engine/core/GameObject.h"
@@ -152,10 +152,9 @@ private:
     int _unexpected = 0;
 };
 
-bool ParsePositive(const char* text, int& out) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (*text == '\0' || *end != '\0' || value < 1 || value > 100000000) return false;
+bool ParsePositive(const std::string& text, int& out) {
+    uint64_t value = 0;
+    if (!App::ParseWholeNumber(text, value) || value < 1 || value > 100000000) return false;
     out = int(value);
     return true;
 }
@@ -168,7 +167,7 @@ int ParseOptions(int argc, char** argv, SoakOptions& options) {
         if (flag == "--content" && ok) options.contentDir = value;
         else if (flag == "--levels" && ok) ok = ParsePositive(value, options.levels);
         else if (flag == "--report-every" && ok) ok = ParsePositive(value, options.reportEvery);
-        else if (flag == "--rss-growth-mb" && ok) ok = (options.rssGrowthMb = std::atof(value)) > 0;
+        else if (flag == "--rss-growth-mb" && ok) ok = App::ParseDecimal(value, options.rssGrowthMb) && options.rssGrowthMb > 0;
         else if (flag == "--allow-warning" && ok) options.allowedWarnings.push_back(value);
         else ok = false;
         if (!ok) {

@@ -11,11 +11,13 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/common/CommandLine.h"
 #include "app/common/GameHost.h"
+#include "app/common/LogLines.h"
 #include "app/common/SceneQuery.h"
 #include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
@@ -50,11 +52,7 @@ public:
     void SetRuntime(const Engine::Runtime* runtime) { _runtime = runtime; }
     void Write(Engine::LogLevel level, std::string_view text) override {
         _line.clear();
-        _line += std::to_string(_runtime ? _runtime->FrameCount() : 0);
-        _line += ' ';
-        _line += Engine::LogLevelName(level);
-        _line += ' ';
-        _line += text;
+        App::AppendLogLine(_line, _runtime ? _runtime->FrameCount() : 0, level, text);
         tapewise_console(int(level), _line.data(), int(_line.size()));
     }
 
@@ -99,10 +97,11 @@ struct Game {
 
 Game* g_game = nullptr;
 
+// Every raise on the event bus, for --events, as a log line (the console log adds the frame).
 void PrintEvent(void*, std::string_view type, const std::string& payload) {
-    std::string line = "event ";
-    line += type;
-    if (!payload.empty()) line += ' ' + payload;
+    static std::string line;  // reused: no allocation per event once it has grown
+    line.clear();
+    App::AppendEventText(line, type, payload);
     Engine::Log::Message(line);
 }
 
@@ -157,10 +156,14 @@ int main(int argc, char** argv) {
     App::GameHostSettings settings;
     settings.contentDir = "/content";
     bool events = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) settings.contentDir = argv[++i];
-        else if (std::strcmp(argv[i], "--events") == 0) events = true;
-        else Engine::Log::Warning(std::string("web: unknown option ") + argv[i] + " ignored");
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;  // the page passes only what it knows: a bad option is warned about, not fatal
+    App::CommandLine line(args, error);
+    while (line.Next()) {
+        const std::string& flag = line.Flag();
+        if (flag == "--content" && line.Value(settings.contentDir)) continue;
+        if (flag == "--events") events = true;
+        else Engine::Log::Warning("web: unknown option " + flag + " ignored");
     }
     if (events) Services::Events::EventTrace::SetSink(&PrintEvent, nullptr);
 
