@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# Builds and runs every test in four configurations: native debug, native debug with
-# AddressSanitizer + UndefinedBehaviorSanitizer (leaks too), WebAssembly under Node, and the fuzz
-# targets (clang's libFuzzer with both sanitizers), each run for $TAPEWISE_FUZZ_SECONDS (default 30).
-# The native debug and asan configurations also run a short soak: the bot plays every level and the
-# first once more ($TAPEWISE_SOAK_LEVELS, default 11) while memory, listeners, routines and tweens
-# must stay flat (app/soak).
+# Builds and runs every test in three configurations: native debug with AddressSanitizer +
+# UndefinedBehaviorSanitizer (leaks too), WebAssembly under Node (and the browser game in headless
+# Chromium), and the fuzz targets (clang's libFuzzer with both sanitizers), each run for
+# $TAPEWISE_FUZZ_SECONDS (default 30). The plain native debug configuration runs the same tests as
+# asan without the sanitizers; it is left out by default to keep CI within its time on two cores
+# (`tools/test.sh debug` runs it). The native configurations also run a short soak: the bot plays
+# every level and the first once more ($TAPEWISE_SOAK_LEVELS, default 11) while memory, listeners,
+# routines and tweens must stay flat (app/soak).
 # Installs what is missing first (tools/setup.sh). Exits non-zero when any configuration fails to
 # configure, build or pass, and also when a run printed a sanitizer report or a failed assertion
 # with exit status 0. Full logs: build/logs/<configuration>.log (tests alone: <configuration>.tests.log).
-# Usage: tools/test.sh [configuration...]   (default: debug asan web fuzz)
+# Usage: tools/test.sh [configuration...]   (default: asan web fuzz; also: debug)
 set -uo pipefail
 
 CONFIGURATIONS=("$@")
-((${#CONFIGURATIONS[@]} > 0)) || CONFIGURATIONS=(debug asan web fuzz)
+((${#CONFIGURATIONS[@]} > 0)) || CONFIGURATIONS=(asan web fuzz)
 
 # Output that fails a run even when every process exited 0.
 FAILURE_PATTERN='ERROR: AddressSanitizer|runtime error:|LeakSanitizer|SUMMARY: UndefinedBehaviorSanitizer'

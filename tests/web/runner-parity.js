@@ -1,17 +1,20 @@
 // The headless runner built for WebAssembly prints, byte for byte, the log the native runner prints
 // for the same runs. Each run's arguments are one line of the runs file ("#" lines are comments);
 // "@SRC" in a line stands for the source folder, "@FIX" for the packed fixtures folder.
-//   node runner-parity.js NATIVE_RUNNER WASM_RUNNER_JS RUNS_FILE SOURCE_DIR FIXTURE_DIR
-// Exit 77 (skipped) when the native runner has not been built.
+//   node runner-parity.js NATIVE_RUNNERS WASM_RUNNER_JS RUNS_FILE SOURCE_DIR FIXTURE_DIR
+// NATIVE_RUNNERS: native runners to compare with, separated by commas; the first one built is used.
+// Exit 77 (skipped) when none has been built.
 "use strict";
 const fs = require("fs");
 const { spawnSync } = require("child_process");
 
-const [native, wasm, runsFile, source, fixtures] = process.argv.slice(2);
-if (!fs.existsSync(native)) {
-  console.log(`skipped: no native runner at ${native} (build the debug preset first)`);
+const [natives, wasm, runsFile, source, fixtures] = process.argv.slice(2);
+const native = natives.split(",").find((path) => fs.existsSync(path));
+if (!native) {
+  console.log(`skipped: no native runner at ${natives} (build the debug or asan preset first)`);
   process.exit(77);
 }
+console.log(`comparing with ${native}`);
 const runs = fs.readFileSync(runsFile, "utf8").split("\n").map((l) => l.trim()).filter((l) => l && !l.startsWith("#"));
 let failed = 0;
 for (const line of runs) {
