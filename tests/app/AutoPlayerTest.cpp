@@ -10,6 +10,7 @@
 #include "app/common/GameHost.h"
 #include "app/headless/Runner.h"
 #include "app/headless/RunnerOptions.h"
+#include "tests/app/RunWith.h"
 #include "engine/core/Preferences.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 
@@ -17,20 +18,6 @@ namespace App {
 namespace {
 
 const std::string CONTENT = std::string(TAPEWISE_SOURCE_DIR) + "/tests/app/fixtures/content";
-
-struct BotRun {
-    int status;
-    std::string output;
-};
-
-BotRun RunWith(std::vector<std::string> args) {
-    RunnerOptions options;
-    std::string error;
-    EXPECT_TRUE(ParseRunnerOptions(args, options, error)) << error;
-    std::ostringstream out;
-    const int status = RunHeadless(options, out);
-    return {status, out.str()};
-}
 
 std::vector<std::string> LinesWith(const std::string& output, const std::string& fragment) {
     std::vector<std::string> lines;
@@ -44,7 +31,7 @@ uint64_t FrameOf(const std::string& line) { return std::stoull(line.substr(0, li
 
 TEST(AutoPlayerTest, TheQuickBotTapsOnlyWhenATapTakesWinsAndContinues) {
     const std::vector<std::string> args = {"--content", CONTENT, "--autoplay-all", "quick", "--events"};
-    const BotRun run = RunWith(args);
+    const RunResult run = RunWith(args);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, RunWith(args).output) << "the same taps every time";
 
@@ -82,7 +69,7 @@ TEST(AutoPlayerTest, TheQuickBotTapsOnlyWhenATapTakesWinsAndContinues) {
 }
 
 TEST(AutoPlayerTest, TheIdleBotNeverTapsAndLoses) {
-    const BotRun run = RunWith({"--content", CONTENT, "--autoplay-all", "idle", "--events"});
+    const RunResult run = RunWith({"--content", CONTENT, "--autoplay-all", "idle", "--events"});
     EXPECT_EQ(run.status, 0) << "the idle bot is expected to lose a level with enemies\n" << run.output;
     EXPECT_TRUE(LinesWith(run.output, "PlayerTouchInputDataEvent").empty());
     EXPECT_EQ(LinesWith(run.output, "event GameLoseEvent").size(), 1u);
@@ -93,7 +80,7 @@ TEST(AutoPlayerTest, TheIdleBotNeverTapsAndLoses) {
 }
 
 TEST(AutoPlayerTest, OutsideATourTheBotRestartsALostLevel) {
-    const BotRun run = RunWith({"--content", CONTENT, "--autoplay", "idle", "--frames", "3000", "--events"});
+    const RunResult run = RunWith({"--content", CONTENT, "--autoplay", "idle", "--frames", "3000", "--events"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(LinesWith(run.output, "event PressRestartEvent").size(), 2u) << run.output;
     const auto rows = LinesWith(run.output, " bot Street ");

@@ -8,25 +8,12 @@
 
 #include "app/headless/Runner.h"
 #include "app/headless/RunnerOptions.h"
+#include "tests/app/RunWith.h"
 
 namespace App {
 namespace {
 
 const std::string EXAMPLES = std::string(TAPEWISE_SOURCE_DIR) + "/examples";
-
-struct RunResult {
-    int status;
-    std::string output;
-};
-
-RunResult RunWith(std::vector<std::string> args) {
-    RunnerOptions options;
-    std::string error;
-    EXPECT_TRUE(ParseRunnerOptions(args, options, error)) << error;
-    std::ostringstream out;
-    const int status = RunHeadless(options, out);
-    return {status, out.str()};
-}
 
 std::string TempFile(const std::string& name, const std::string& text) {
     const std::string path = testing::TempDir() + name;
