@@ -5,7 +5,8 @@
 // A text over a busy or pale picture can have an outline around its letters and a drop shadow
 // under them, both off by default. They come from the same distance field as the letters, so
 // how far they reach is bounded by the field: about a ninth of the font size for the outline
-// and the shadow's softness together; wider values draw as wide as the field allows.
+// and the shadow's softness together; wider values draw as wide as the field allows. Both take
+// the text colour's alpha as well, so a text faded out by its colour fades whole.
 
 #include <cstdint>
 #include <string>

@@ -234,6 +234,12 @@ TEST_F(UiPassTest, AnOutlineRingsTheLettersAndAShadowFallsWhereItIsMoved) {
             ASSERT_TRUE(nearLetter) << "red far from the letters at " << x << ", " << y;
         }
 
+    // Faded out by its colour, the text takes its outline along.
+    text.SetColor(Color{1, 1, 1, 0});
+    EXPECT_EQ(CountLit(Draw("outline_faded"), 0, 0, WIDTH, HEIGHT), 0);
+    EXPECT_EQ(_stats.drawCalls, 0);
+    text.SetColor(Color{1, 1, 1, 1});
+
     // A shadow 6 pixels down, without the outline: green under the letters' bottom edge, none above.
     text.SetOutlineWidth(0);
     text.SetShadowOffset({0, -24});

@@ -312,10 +312,11 @@ void UiPass::DrawObject(GameObject& object, const UiSpace& content, const Rect& 
 }
 
 void UiPass::DrawText(const Text& text, Vector2 pixelScale, const Rect& screenRect) {
-    const bool letters = text.GetColor().a > 0;
+    // The outline and shadow take the letters' alpha too, so a text fading out fades as a whole.
+    const float alpha = text.GetColor().a;
+    if (alpha <= 0) return;
     const bool outline = text.HasOutline();
     const bool shadow = text.HasShadow();
-    if (!letters && !outline && !shadow) return;
     const FontAtlas& font = UiFont();
     const float fontPixels = text.FontSize() * pixelScale.y;
     LayoutText(font, text.GetText(), fontPixels, text.Alignment(), screenRect, _glyphs);
@@ -335,19 +336,21 @@ void UiPass::DrawText(const Text& text, Vector2 pixelScale, const Rect& screenRe
         // The shadow is the outlined silhouette's; its blur is centred on that edge.
         blurred.halfH = std::min(outlineGrow, std::max(reach - softness * 0.5f, 0.0f));
         blurred.radius = -softness;
-        SetColor(blurred, text.ShadowColor());
+        Color color = text.ShadowColor();
+        color.a *= alpha;
+        SetColor(blurred, color);
         PushGlyphs(blurred, text.ShadowOffset() * pixelScale);
     }
     if (outline) {
         Vertex grown = shared;
         grown.halfH = outlineGrow;
-        SetColor(grown, text.OutlineColor());
+        Color color = text.OutlineColor();
+        color.a *= alpha;
+        SetColor(grown, color);
         PushGlyphs(grown, Vector2{0, 0});
     }
-    if (letters) {
-        SetColor(shared, text.GetColor());
-        PushGlyphs(shared, Vector2{0, 0});
-    }
+    SetColor(shared, text.GetColor());
+    PushGlyphs(shared, Vector2{0, 0});
 }
 
 void UiPass::PushGlyphs(const Vertex& shared, Vector2 offset) {
