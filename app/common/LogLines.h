@@ -26,6 +26,7 @@ enum class LineEnd { Newline, Flush };
 // Every log entry, while this lives, as a line on a stream, prefixed with the frame it was written in.
 class LogLines final : public Engine::ILogSink {
 public:
+    // Adds itself to the log's sinks until destroyed.
     LogLines(std::ostream& out, LineEnd end);
     ~LogLines() override;
     LogLines(const LogLines&) = delete;
@@ -39,6 +40,7 @@ public:
     // True once an entry contained the watched text.
     bool Seen() const { return _seen; }
 
+    // Writes "<frame> <level> <text>" and a line end.
     void Write(Engine::LogLevel level, std::string_view text) override;
 
 private:
@@ -54,6 +56,7 @@ private:
 // this as its context.
 class EventLines {
 public:
+    // runtime gives each line its frame; both it and out outlive this.
     EventLines(const Engine::Runtime& runtime, std::ostream& out, LineEnd end) : _runtime(runtime), _out(out), _end(end) {}
 
     // Writes "<frame> event <Type> [payload]"; context is the EventLines.
