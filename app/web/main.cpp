@@ -157,8 +157,8 @@ int main(int argc, char** argv) {
     settings.contentDir = "/content";
     bool events = false;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;  // the page passes only what it knows: a bad option is warned about, not fatal
-    App::CommandLine line(args, error);
+    std::string optionError;  // the page passes only what it knows: a bad option is warned about, not fatal
+    App::CommandLine line(args, optionError);
     while (line.Next()) {
         const std::string& flag = line.Flag();
         if (flag == "--content" && line.Value(settings.contentDir)) continue;
