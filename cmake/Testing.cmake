@@ -38,4 +38,12 @@ function(tapewise_add_tests target)
   endif()
   # Under Emscripten the target's emulator makes this `node --no-experimental-fetch <target>.js`.
   add_test(NAME ${target} COMMAND ${target})
+  # Scratch files go to a folder of this build and this test program: two builds testing at once
+  # (or two programs of one build) never read each other's half-written fixtures. GoogleTest's
+  # TempDir() reads TEST_TMPDIR.
+  if(NOT EMSCRIPTEN)
+    set(scratch "${CMAKE_CURRENT_BINARY_DIR}/scratch/${target}")
+    file(MAKE_DIRECTORY "${scratch}")
+    set_property(TEST ${target} APPEND PROPERTY ENVIRONMENT "TEST_TMPDIR=${scratch}")
+  endif()
 endfunction()
