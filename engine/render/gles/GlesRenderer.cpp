@@ -11,6 +11,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/gles/ShaderProgram.h"
 
 namespace Engine {
 
@@ -99,49 +100,6 @@ void main() {
 }
 )";
 
-GLuint CompileShader(GLenum kind, const char* source, const char* name, std::string& error) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("renderer: the ") + name + (kind == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-                " shader does not compile: " + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint LinkProgram(const char* vertex, const char* fragment, const char* name, std::string& error) {
-    const GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, name, error);
-    if (!vs) return 0;
-    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, name, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = std::string("renderer: the ") + name + " program does not link: " + log;
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
 void SetColor3(GLint location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
 
 }  // namespace
@@ -152,9 +110,9 @@ GlesRenderer::~GlesRenderer() = default;
 
 bool GlesRenderer::Initialize(std::string& error) {
     if (IsInitialized()) return true;
-    _program = LinkProgram(MESH_VERTEX, MESH_FRAGMENT, "mesh", error);
+    _program = LinkShaderProgram(MESH_VERTEX, MESH_FRAGMENT, "mesh", error);
     if (!_program) return false;
-    _skyProgram = LinkProgram(SKY_VERTEX, SKY_FRAGMENT, "sky", error);
+    _skyProgram = LinkShaderProgram(SKY_VERTEX, SKY_FRAGMENT, "sky", error);
     if (!_skyProgram) {
         Shutdown();
         return false;

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/gles/ShaderProgram.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
@@ -72,21 +73,6 @@ void main() {
 }
 )";
 
-GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-    error = std::string("UI pass: the ") + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-            " shader does not compile: " + log;
-    glDeleteShader(shader);
-    return 0;
-}
-
 uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
 
 void SetColor(UiPass::Vertex& vertex, const Color& color) {
@@ -104,28 +90,8 @@ UiPass::~UiPass() = default;
 
 bool UiPass::Initialize(std::string& error) {
     if (_program) return true;
-    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, VERTEX_SHADER, error);
-    if (!vertex) return false;
-    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER, error);
-    if (!fragment) {
-        glDeleteShader(vertex);
-        return false;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-        error = std::string("UI pass: the shaders do not link: ") + log;
-        glDeleteProgram(program);
-        return false;
-    }
+    const GLuint program = LinkShaderProgram(VERTEX_SHADER, FRAGMENT_SHADER, "UI", error);
+    if (!program) return false;
     _program = program;
     _viewportLocation = glGetUniformLocation(program, "u_viewport");
     _atlasLocation = glGetUniformLocation(program, "u_atlas");
