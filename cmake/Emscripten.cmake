@@ -37,8 +37,10 @@ endfunction()
 
 # tapewise_wasm_node_program(<target>): <target>.js runs under Node on the real file system, so it
 # reads the source tree and writes files like the native build does.
+# Linked at -O1: the size optimiser's passes at link time cost more than these programs' whole runs
+# (the test programs, the runner, the font baker); the browser game keeps the size-optimised link.
 function(tapewise_wasm_node_program target)
-  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -O1)
 endfunction()
 
 # Everything the web build compiles ends up in the download (game.wasm), so release builds are
