@@ -19,14 +19,11 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
 #include "AllocationCounter.h"
 #include "app/common/GameHost.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/platform/ImageFile.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gles/GlesRenderer.h"
@@ -173,8 +170,9 @@ int main(int argc, char** argv) {
     int width = 0, height = 0;
     renderer.Render(runtime);
     const std::string png = "render_bench_" + scene + ".png";
-    if (renderer.ReadPixels(pixels, width, height))
-        stbi_write_png(png.c_str(), width, height, 4, pixels.data(), width * 4);
+    std::string pngError;
+    if (renderer.ReadPixels(pixels, width, height) && !Engine::WritePng(png, width, height, pixels.data(), pngError))
+        std::fprintf(stderr, "%s\n", pngError.c_str());
 
     std::printf("scene %s at %dx%d on %s, best of %d rounds of %d frames (UI %s)\n", scene.c_str(), WIDTH,
                 HEIGHT, context.RendererName().c_str(), ROUNDS, frames, ui ? "included in the counts" : "off");
