@@ -30,6 +30,7 @@
 #include "game/scenes/ScenesDataConfig.h"
 #include "app/common/SceneQuery.h"
 #include "game/events/EventTrace.h"
+#include "game/presentation/FeedbackTrace.h"
 
 namespace App {
 
@@ -83,6 +84,14 @@ public:
     }
     void OnInteractableChanged(Engine::Button& button, bool interactable) override {
         Line() << "interactable " << PathOf(button.GetGameObject()) << ' ' << (interactable ? "true" : "false") << '\n';
+    }
+
+    // The feedback the presentation gives: "feedback <kind> [<object path>] [<detail>]".
+    static void OnFeedback(void* context, std::string_view kind, const Engine::GameObject* object, std::string_view detail) {
+        auto& line = static_cast<RunnerTrace*>(context)->Line() << "feedback " << kind;
+        if (object) line << ' ' << PathOf(*object);
+        if (!detail.empty()) line << ' ' << detail;
+        line << '\n';
     }
 
     // After each frame: the watched objects whose position or yaw changed.
@@ -183,7 +192,11 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
             runtime.GetSystem<Engine::UiSystem>().SetObserver(nullptr);
         }
     } observersOff{runtime};
+    struct FeedbackOff {
+        ~FeedbackOff() { Presentation::FeedbackTrace::SetSink(nullptr, nullptr); }
+    } feedbackOff;
     if (options.trace) {
+        Presentation::FeedbackTrace::SetSink(&RunnerTrace::OnFeedback, &trace);
         runtime.SetObserver(&trace);
         runtime.GetSystem<Engine::AnimatorSystem>().SetObserver(&trace);
         runtime.GetSystem<Engine::CameraBrain>().SetObserver(&trace);

@@ -38,6 +38,12 @@ float CameraBrain::BlendWeight() const {
     return EaseInOut(std::clamp(_blendElapsed / _blendDuration, 0.0f, 1.0f));
 }
 
+void CameraBrain::Punch(const Vector3& offset, float seconds) {
+    _punchOffset = offset;
+    _punchElapsed = 0;
+    _punchDuration = std::max(seconds, 0.0f);
+}
+
 void CameraBrain::SetObserver(ICameraRigObserver* observer) {
     _observer = observer;
     _reported = false;
@@ -123,6 +129,13 @@ void CameraBrain::Step(FrameStep) {
         _outputPosition = position;
         _outputRotation = rotation;
         _hasOutput = true;
+        // After the output is kept: a blend that starts mid-punch starts from the unpunched camera.
+        if (IsPunching()) {
+            _punchElapsed += deltaTime;
+            const float u = std::clamp(_punchElapsed / _punchDuration, 0.0f, 1.0f);
+            const float k = u < 0.25f ? EaseInOut(u / 0.25f) : 1.0f - EaseInOut((u - 0.25f) / 0.75f);
+            position += rotation * (_punchOffset * k);
+        }
         if (Camera* main = _runtime->GetSystem<CameraRegistry>().Main()) {
             main->GetTransform().SetPosition(position);
             main->GetTransform().SetRotation(rotation);

@@ -8,6 +8,9 @@
 // default (0.5 s); 0 cuts. The first camera ever live, and one going live mid-blend from where the
 // blend had got to, start without a jump.
 //
+// A punch moves the main camera by an offset in its own axes and back over a short time (a kick
+// on a hit); it adds to whatever the rig writes and changes no virtual camera.
+//
 // Without a main camera the rig still picks and updates; without a live camera the main camera
 // stays where it was. Cost: one pass over the enabled virtual cameras per frame; no allocation.
 
@@ -65,6 +68,12 @@ public:
     float DefaultBlendTime() const { return _defaultBlendTime; }
     void SetDefaultBlendTime(float seconds) { _defaultBlendTime = seconds; }
 
+    // Kicks the main camera by offset (world units in its right/up/forward axes): out in the first
+    // quarter of seconds, eased back over the rest; a new punch replaces a running one.
+    void Punch(const Vector3& offset, float seconds);
+    // True while a punch moves the main camera.
+    bool IsPunching() const { return _punchElapsed < _punchDuration; }
+
     // Not owned; nullptr stops the reports. The first step after setting one reports the live camera.
     void SetObserver(ICameraRigObserver* observer);
 
@@ -95,6 +104,10 @@ private:
     Quaternion _fromRotation{1, 0, 0, 0};
     float _blendElapsed = 0;
     float _blendDuration = 0;
+
+    Vector3 _punchOffset{0};
+    float _punchElapsed = 0;
+    float _punchDuration = 0;
 
     ICameraRigObserver* _observer = nullptr;
     bool _reported = false;

@@ -59,7 +59,8 @@ void DrawList::Build(const RenderWorld& world, MeshLibrary& meshes, const Matrix
         if (color.a <= 0 || !renderer->GetGameObject().ActiveInHierarchy()) continue;
         Vector3 scale;
         const MeshId mesh = meshes.Find(renderer->GetMesh(), scale);
-        const Matrix4 model = glm::scale(renderer->GetTransform().LocalToWorldMatrix(), scale);
+        Matrix4 model = glm::scale(renderer->GetTransform().LocalToWorldMatrix(), scale);
+        if (renderer->HasDrawTransform()) model = renderer->DrawTransform() * model;
         if (!Visible(meshes, mesh, model)) continue;
         Add(mesh, color.a < 1 ? RenderMaterial::Transparent : RenderMaterial::Opaque, model, color);
     }

@@ -34,7 +34,7 @@ void ParticleEffect::SetMaxParticles(int count) {
 
 void ParticleEffect::Play() {
     Runtime& runtime = GetGameObject().GetScene().GetRuntime();
-    RandomGenerator& random = runtime.Rng();
+    RandomGenerator& random = _ownRandom ? *_ownRandom : runtime.Rng();
     const Transform& transform = GetTransform();
     const Vector3 origin = transform.Position();
     const Quaternion rotation = transform.Rotation();

@@ -8,8 +8,11 @@
 
 #include <vector>
 
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 
 namespace Engine {
 
@@ -70,6 +73,9 @@ public:
     // Half-angle in degrees of the cone around local +Y the particles fly in (default 180: every way).
     float ConeAngle() const { return _coneAngle; }
     void SetConeAngle(float degrees) { _coneAngle = degrees; }
+    // Draws from a stream of its own, seeded here, instead of the runtime's: an effect added for
+    // looks then leaves the random numbers the rest of the game draws as they were.
+    void UseOwnRandom(uint64_t seed) { _ownRandom.emplace(seed); }
 
     void OnCreate() override;
     void OnEnable() override;
@@ -90,6 +96,7 @@ private:
     std::vector<Color> _colors;
     float _gravity = 0;
     float _coneAngle = 180;
+    std::optional<RandomGenerator> _ownRandom;
 
     std::vector<Particle> _particles;
     RenderWorld* _world = nullptr;

@@ -13,7 +13,9 @@ void Image::Describe(TypeBuilder<Image>& type) {
     type.Base<Graphic>()
         .Field("_shape", &Image::_shape)
         .Field("_cornerRadius", &Image::_cornerRadius)
-        .Field("_fillAmount", &Image::_fillAmount);
+        .Field("_fillAmount", &Image::_fillAmount)
+        .Field("_strokeWidth", &Image::_strokeWidth)
+        .Field("_rotation", &Image::_rotation);
 }
 
 void Image::SetFillAmount(float amount) {

@@ -1,6 +1,7 @@
 #pragma once
 // Image: a flat shape in its rect (rectangle, rounded rectangle or circle) in its colour, filled
-// from the left up to its fill amount (the boss bar drains this way).
+// from the left up to its fill amount (the boss bar drains this way). A stroke width makes the
+// shape hollow (a circle becomes a ring); a rotation turns the drawing about the rect's centre.
 
 #include <cstdint>
 
@@ -25,11 +26,20 @@ public:
     void SetFillAmount(float amount);
     // The drawn part of the rect, canvas units.
     Rect FilledRect() const;
+    // Width of the outline drawn inside the edge, canvas units; 0 (the default) fills the shape.
+    float StrokeWidth() const { return _strokeWidth; }
+    void SetStrokeWidth(float width) { _strokeWidth = width; }
+    // Degrees counter-clockwise the drawing is turned about the rect's centre (default 0). Drawing
+    // only: layout, touches and the fill cut (vertical on the screen) ignore it.
+    float Rotation() const { return _rotation; }
+    void SetRotation(float degrees) { _rotation = degrees; }
 
 private:
     ImageShape _shape = ImageShape::Rectangle;
     float _cornerRadius = 24;
     float _fillAmount = 1;
+    float _strokeWidth = 0;
+    float _rotation = 0;
 };
 
 }  // namespace Engine

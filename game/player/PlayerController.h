@@ -51,6 +51,8 @@ public:
     // The running state; nullptr before Init.
     const FSM::PlayerState::BasePlayerState* CurrentState() const { return _currentState; }
     const Level::Player::EnemyScanner* Scanner() const { return _scanner.get(); }
+    // The settings Init was given (the construction defaults before it).
+    const Services::Data::GameSettings::PlayerSettings& Settings() const { return _playerSettings; }
 
 protected:
     void SwitchStateTo(StateTest isWanted) override;

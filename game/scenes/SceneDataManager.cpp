@@ -43,6 +43,17 @@ void SceneDataManager::OnCreate() {
         Engine::Log::Error(GetGameObject().Name() + ": SceneDataManager has no _scenesDataConfig; the scene list is empty");
 }
 
+int SceneDataManager::LevelNumber(const std::string& sceneName) const {
+    const auto& scenes = (_scenesDataConfig ? *_scenesDataConfig : EmptyConfig()).Scenes();
+    int number = 0;
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        if (scenes[i].SceneName() != sceneName) continue;
+        if (number != 0) return 0;
+        number = int(i) + 1;
+    }
+    return number;
+}
+
 bool SceneDataManager::TryGetSceneIndex(const std::string& sceneName, int& index) const {
     const auto& scenes = (_scenesDataConfig ? *_scenesDataConfig : EmptyConfig()).Scenes();
     int matches = 0;

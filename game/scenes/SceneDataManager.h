@@ -28,6 +28,9 @@ public:
     std::string GetAppStartScene() const;
     // The name of the scene after the saved one, wrapping to the first.
     std::string GetNextScene() const;
+    // The named scene's place in the list counted from 1, or 0 when it is not listed exactly once.
+    // Logs nothing.
+    int LevelNumber(const std::string& sceneName) const;
     // Stores the index of the named scene as the resume point; nothing if it is not in the list.
     void SaveScene(const std::string& sceneName) const;
 

@@ -33,11 +33,14 @@ layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_local;
 layout(location = 2) in vec4 a_shape;
 layout(location = 3) in vec4 a_color;
+layout(location = 4) in float a_stroke;
 out vec2 v_local;
 out vec4 v_shape;
 out vec4 v_color;
+out float v_stroke;
 void main() {
     v_local = a_local;
+    v_stroke = a_stroke;
     v_shape = a_shape;
     v_color = a_color;
     gl_Position = vec4(a_position / u_viewport * 2.0 - 1.0, 0.0, 1.0);
@@ -45,7 +48,8 @@ void main() {
 )";
 
 // Shapes: the signed distance (pixels) to a box with rounded corners, a circle when the radius is
-// half the side; coverage is half a pixel either side of the edge. Text: the atlas holds the
+// half the side; a hollow shape keeps the band v_stroke pixels inside the edge; coverage is half a
+// pixel either side of the edge. Text: the atlas holds the
 // distance, scaled to screen pixels by v_shape.x; an outline or shadow moves the edge out by
 // v_shape.y pixels and spreads it over -v_shape.z pixels (1 for crisp letters). Both are cut at
 // v_shape.w (the fill).
@@ -56,6 +60,7 @@ uniform float u_glyphEdge;
 in vec2 v_local;
 in vec4 v_shape;
 in vec4 v_color;
+in float v_stroke;
 out vec4 o_color;
 void main() {
     float coverage;
@@ -65,6 +70,7 @@ void main() {
     } else {
         vec2 q = abs(v_local) - (v_shape.xy - v_shape.z);
         float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_shape.z;
+        if (v_stroke > 0.0) distance = abs(distance + v_stroke * 0.5) - v_stroke * 0.5;
         coverage = clamp(0.5 - distance, 0.0, 1.0);
     }
     coverage *= clamp(v_shape.w - gl_FragCoord.x + 0.5, 0.0, 1.0);
@@ -127,6 +133,8 @@ bool UiPass::Initialize(std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, halfW)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, stroke)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -267,10 +275,11 @@ void UiPass::DrawObject(GameObject& object, const UiSpace& content, const Rect& 
                 case ImageShape::Circle: shared.radius = halfSide; break;
             }
             shared.cutX = image->FillAmount() >= 1 ? NO_CUT : screenRect.min.x + size.x * image->FillAmount();
+            shared.stroke = std::max(image->StrokeWidth() * std::min(pixelScale.x, pixelScale.y), 0.0f);
             SetColor(shared, color);
             const Rect quad{screenRect.min - SHAPE_MARGIN, screenRect.max + SHAPE_MARGIN};
             const Vector2 local = size * 0.5f + SHAPE_MARGIN;
-            PushQuad(quad, shared, -local, local);
+            PushQuad(quad, shared, -local, local, glm::radians(image->Rotation()));
         } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
             if (text->IsActiveAndEnabled() && !text->GetText().empty()) DrawText(*text, pixelScale, screenRect);
         }
@@ -324,9 +333,17 @@ void UiPass::PushGlyphs(const Vertex& shared, Vector2 offset) {
         PushQuad(Rect{glyph.rect.min + offset, glyph.rect.max + offset}, shared, glyph.uv0, glyph.uv1);
 }
 
-void UiPass::PushQuad(const Rect& rect, const Vertex& shared, Vector2 uv0, Vector2 uv1) {
+void UiPass::PushQuad(const Rect& rect, const Vertex& shared, Vector2 uv0, Vector2 uv1, float turn) {
     // Corners in the order bottom left, bottom right, top left, top right (the index pattern's).
-    const Vector2 corners[4] = {rect.min, {rect.max.x, rect.min.y}, {rect.min.x, rect.max.y}, rect.max};
+    Vector2 corners[4] = {rect.min, {rect.max.x, rect.min.y}, {rect.min.x, rect.max.y}, rect.max};
+    if (turn != 0) {
+        const Vector2 centre = rect.Center();
+        const float c = std::cos(turn), s = std::sin(turn);
+        for (Vector2& corner : corners) {
+            const Vector2 d = corner - centre;
+            corner = centre + Vector2{c * d.x - s * d.y, s * d.x + c * d.y};
+        }
+    }
     const Vector2 uvs[4] = {uv0, {uv1.x, uv0.y}, {uv0.x, uv1.y}, uv1};
     for (int i = 0; i < 4; ++i) {
         Vertex vertex = shared;

@@ -55,6 +55,7 @@ public:
                                // and how far the shape grows past the letters' outline (pixels)
         float radius;          // shapes: corner radius in pixels; text: minus the edge's blur width (pixels, >= 1)
         float cutX;            // pixels: nothing right of it draws (the fill amount)
+        float stroke;          // shapes: width of a hollow shape's outline in pixels (0: filled)
         uint8_t r, g, b, a;    // colour, premultiplied in the shader
     };
 
@@ -65,7 +66,8 @@ private:
     void DrawText(const Text& text, Vector2 pixelScale, const Rect& screenRect);
     // One quad per laid-out glyph, moved by offset pixels.
     void PushGlyphs(const Vertex& shared, Vector2 offset);
-    void PushQuad(const Rect& rect, const Vertex& shared, Vector2 uv0, Vector2 uv1);
+    // turn: radians counter-clockwise about the rect's centre (the corners move, uv0..uv1 stay).
+    void PushQuad(const Rect& rect, const Vertex& shared, Vector2 uv0, Vector2 uv1, float turn = 0);
     void Flush(RenderStats& stats);
 
     Runtime& _runtime;

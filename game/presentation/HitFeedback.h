@@ -1,0 +1,74 @@
+#pragma once
+// HitFeedback: the enemies' answer to the tape. Each tape that lands gives its enemy a soft
+// squash; a zone that is finished gets a burst of tape sparkles and a bigger squash; an enemy that
+// is defeated gives the camera a short punch. It watches the level's zones and enemies from
+// LateUpdate (counts, finished flags, alive flags) and changes none of them: the squash moves only
+// the enemy's drawing (its renderers' draw transforms), the punch only the main camera after the
+// rig, and the burst draws from a random stream of its own.
+//
+// Reported to FeedbackTrace: "tape" (the zone), "finished" (the zone), "defeated" (the enemy).
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace Engine {
+class MeshRenderer;
+class ParticleEffect;
+}  // namespace Engine
+
+namespace Gameplay::Level::WrappingItem {
+class WrappingZone;
+}
+namespace Gameplay::Level::Character::Enemies {
+class Enemy;
+}
+
+namespace Presentation {
+
+class HitFeedback : public Engine::Component {
+public:
+    static void Describe(Engine::TypeBuilder<HitFeedback>&) {}
+
+    // Takes stock of the level's zones and enemies and makes the burst (a world object).
+    void Start() override;
+    void LateUpdate() override;
+    // Puts every squashed enemy's drawing back.
+    void OnDisable() override;
+
+private:
+    static constexpr int SQUASH_COUNT = 4;
+    struct WatchedZone {
+        Engine::Ref<Gameplay::Level::WrappingItem::WrappingZone> zone;
+        Engine::Ref<Gameplay::Level::Character::Enemies::Enemy> enemy;
+        int32_t wrapsLeft = 0;
+        bool finished = false;
+    };
+    struct WatchedEnemy {
+        Engine::Ref<Gameplay::Level::Character::Enemies::Enemy> enemy;
+        bool alive = false;
+    };
+    struct Squash {
+        Engine::Ref<Engine::GameObject> enemy;
+        std::vector<Engine::Ref<Engine::MeshRenderer>> renderers;
+        float age = -1;  // seconds; < 0: idle
+        float strength = 0;
+    };
+
+    void StartSquash(Engine::GameObject& enemy, float strength);
+    void StepSquashes(float deltaTime);
+    static void EndSquash(Squash& squash);
+    void Burst(const Gameplay::Level::WrappingItem::WrappingZone& zone);
+
+    std::vector<WatchedZone> _zones;
+    std::vector<WatchedEnemy> _enemies;
+    std::array<Squash, SQUASH_COUNT> _squashes;
+    std::vector<Engine::MeshRenderer*> _found;  // scratch for a squash's renderers, capacity kept
+    Engine::Ref<Engine::ParticleEffect> _burst;
+};
+
+}  // namespace Presentation
