@@ -10,7 +10,6 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/player/PlayerAttackState.h"
 #include "game/player/PlayerCaughtState.h"
@@ -202,10 +201,8 @@ void TapFeedback::ShowMark(Engine::Vector2 pixel, bool refused) {
     _nextMark = (_nextMark + 1) % MARK_COUNT;
     Engine::GameObject* root = mark.root.Get();
     if (!root) return;
-    auto* rect = root->GetComponent<Engine::RectTransform>();
-    const Engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
-    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-    if (rect) rect->SetAnchoredPosition(pixel / std::max(scale, 1e-6f));
+    // A UI object's world position is its pivot in screen pixels; the layout takes the move in.
+    root->GetTransform().SetPosition({pixel.x, pixel.y, 0});
     mark.age = 0;
     mark.refused = refused;
 }
