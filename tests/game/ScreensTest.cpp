@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/events/Events.h"
 #include "tests/game/fixtures/screens/ScreensWorld.h"
@@ -48,7 +49,13 @@ TEST(ScreensTest, AWinShowsItsScreenAndTheContinueButtonOnlyOnceTheRewardIsCount
     EXPECT_GT(shownAfter, 10 + 12);
     EXPECT_EQ(w.Get<Engine::Text>("MoneyText").GetText(), "100");
 
+    // It comes in with a short scale and fade, and takes taps once it is in.
     auto& button = w.Get<Engine::Button>("ContinueButton");
+    EXPECT_FALSE(button.Interactable());
+    EXPECT_LT(w.Object("ContinueButton").GetTransform().LocalScale().x, 1.0f);
+    w.Frames(20);
+    EXPECT_TRUE(button.Interactable());
+    EXPECT_EQ(w.Object("ContinueButton").GetTransform().LocalScale().x, 1.0f);
     button.Click();
     EXPECT_EQ(w.Take(), "event PressContinueEvent\n");
     EXPECT_FALSE(button.Interactable());
@@ -58,15 +65,43 @@ TEST(ScreensTest, AWinShowsItsScreenAndTheContinueButtonOnlyOnceTheRewardIsCount
     EXPECT_TRUE(w.Active("ContinueButton")) << "later coins only show it again";
 }
 
-TEST(ScreensTest, ALossShowsTheLoseScreenAndRestartAsksOnce) {
+TEST(ScreensTest, ALossShowsTheLoseScreenAtOnceButBringsItInOnlyAfterThePunchAndRestartAsksOnce) {
     ScreensWorld w("Screens");
+    auto& overlay = w.Get<Engine::Image>("LoseScreen");
+    auto& title = w.Get<Engine::Text>("LoseTitle");
+    auto& restart = w.Get<Engine::Button>("RestartButton");
+    const float overlayAlpha = overlay.GetColor().a;
+    const float titleAlpha = title.GetColor().a;
     EventBus<GameInitCompleteEvent>::RaiseRegistrationInfo({});
     EventBus<GameLoseEvent>::RaiseRegistrationInfo({});
     EXPECT_FALSE(w.Active("InGameScreen"));
-    EXPECT_TRUE(w.Active("LoseScreen"));
+    EXPECT_TRUE(w.Active("LoseScreen")) << "the screen is up in the frame of the loss";
     EXPECT_FALSE(w.Active("WinScreen"));
 
-    auto& restart = w.Get<Engine::Button>("RestartButton");
+    // The player is caught: the punch, the shake and the look at the player are seen through it.
+    w.Frames(60);
+    EXPECT_EQ(overlay.GetColor().a, 0.0f);
+    EXPECT_EQ(title.GetColor().a, 0.0f);
+    restart.Click();
+    EXPECT_EQ(w.Take(), "") << "a restart that cannot be seen takes no tap";
+
+    // The punch lands: the overlay, the title and the button come in one after the other, fully in
+    // a second and a half later at most, and never before 0.7 s.
+    EventBus<PlayerDieEvent>::RaiseRegistrationInfo({});
+    int frames = 0;
+    while (frames < 120 && !restart.Interactable()) {
+        w.Frames(1);
+        ++frames;
+        if (frames <= 42) {
+            EXPECT_EQ(overlay.GetColor().a, 0.0f) << frames;
+        }
+    }
+    EXPECT_GT(frames, 60);
+    EXPECT_LE(frames, 90);
+    EXPECT_EQ(overlay.GetColor().a, overlayAlpha);
+    EXPECT_EQ(title.GetColor().a, titleAlpha);
+    EXPECT_EQ(w.Object("LoseTitle").GetTransform().LocalScale().x, 1.0f);
+
     restart.Click();
     restart.Click();
     EXPECT_EQ(w.Take(), "event PressRestartEvent\n");
