@@ -29,6 +29,10 @@ void CutscenePlayer::Stop() {
     _playing = false;
 }
 
+void CutscenePlayer::Skip() {
+    if (_playing) Finish();
+}
+
 float CutscenePlayer::PlayTime() const {
     if (!_playing) return 0;
     return std::min(float(Runtime::Get().Time() - _startTime), _duration);
@@ -59,6 +63,9 @@ void CutscenePlayer::Finish() {
         const EndedListener listener = _endedListeners[i];
         listener();
     }
+    // Last, and not when an end call started another play: the end calls run on an active object,
+    // as the end of a timeline that stays up would.
+    if (!_playing) GetGameObject().SetActive(false);
 }
 
 void CutscenePlayer::Describe(TypeBuilder<CutscenePlayer>& type) {

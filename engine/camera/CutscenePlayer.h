@@ -3,8 +3,10 @@
 // (a timeline with problems is reported then, and plays what is left of it); it then plays for
 // the timeline's duration in game time, applying it once per frame in Update; in the first frame
 // whose game time has reached the end it applies the end, takes back its camera boosts, calls
-// every end binding and listener once, and stops. Activating the object again plays it again;
-// deactivating it mid-play stops it without the end calls (camera boosts are taken back).
+// every end binding and listener once, stops, and deactivates its own object: a finished cut scene
+// waits, inactive, as it was authored, so activating the object again plays it again from its
+// beginning (an active object cannot be activated again). Skip() ends it the same way at once.
+// Deactivating the object mid-play stops it without the end calls (camera boosts are taken back).
 //
 // The timeline is the player's own clips (_timeline, references to scene objects), plus, when
 // _timelineFile names one, the clips of content/timelines/<name>.json (see TimelineLibrary). A
@@ -42,6 +44,9 @@ public:
     void Play();
     // Stops without the end calls; camera boosts are taken back.
     void Stop();
+    // Jumps to the end: the end is applied and the end calls are made in this call, as when the
+    // timeline runs out. Nothing when it is not playing.
+    void Skip();
     bool IsPlaying() const { return _playing; }
     // Seconds since the play started, up to the duration.
     float PlayTime() const;

@@ -13,7 +13,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/core/Input.h"
 #include "game/events/Events.h"
+#include "game/input/TouchInputHandler.h"
 #include "game/player/PlayerController.h"
 
 namespace Testing {
@@ -94,13 +96,75 @@ TEST(CutSceneTriggerTest, OnlyThePlayerStartsTheCutSceneWhichHoldsItsWalkUntilTh
     EXPECT_EQ(walk.speed, SpeedStandIn::CONFIGURED_SPEED) << "and the walk goes on";
     EXPECT_FALSE(cutscene->IsPlaying());
 
-    // No one-shot guard: walking in again raises the start again.
+    EXPECT_FALSE(cutscene->GetGameObject().ActiveSelf()) << "a finished cut scene waits again, inactive";
+
+    // No one-shot guard: walking in again raises the start again, and the cut scene plays again
+    // from its beginning, so its end lets the walk go again.
     player.GetTransform().SetPosition({0, 0, -5});
     runtime.Frame();
     player.GetTransform().SetPosition({0, 0, 0});
     runtime.Frame();
     EXPECT_EQ(walk.starts, 2);
-    EXPECT_TRUE(cutscene->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(cutscene->IsPlaying());
+    EXPECT_LT(cutscene->PlayTime(), 0.05f);
+    const double again = runtime.Time();
+    while (walk.ends < 2 && runtime.Time() < again + 5) runtime.Frame();
+    EXPECT_EQ(walk.ends, 2) << "the second run ends the second stop";
+    EXPECT_NEAR(runtime.Time() - again, cutscene->Duration(), 0.05);
+    EXPECT_EQ(walk.speed, SpeedStandIn::CONFIGURED_SPEED);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+}
+
+TEST(CutSceneTriggerTest, ATapDuringTheCutSceneSkipsToItsEndWhichLetsTheWalkGoAsUsual) {
+    Engine::LogCapture log;
+    Engine::Runtime runtime;
+    Engine::ContentSceneSource content(std::string(TAPEWISE_SOURCE_DIR) + "/content");
+    Engine::GameObject* trigger = content.Instantiate("CutSceneTrigger");
+    ASSERT_NE(trigger, nullptr);
+    auto* cutscene = trigger->GetComponentInChildren<Engine::CutscenePlayer>(true);
+    ASSERT_NE(cutscene, nullptr);
+    auto& touch = runtime.CreateGameObject("Touch").AddComponent<Services::Input::TouchInputHandler>();
+    touch.SetReceiveUserControll(true);
+    Engine::InputSystem& input = runtime.GetSystem<Engine::InputSystem>();
+    Engine::GameObject& player = Walker(runtime, "Player", true);
+    SpeedStandIn walk;
+    runtime.Frame();
+    auto tap = [&] {
+        input.Report(Engine::FingerEvent::Down, 0, {300, 900});
+        runtime.Frame();
+        input.Report(Engine::FingerEvent::Up, 0, {300, 900});
+        runtime.Frame();
+    };
+
+    player.GetTransform().SetPosition({0, 0, 0});
+    runtime.Frame();
+    ASSERT_TRUE(cutscene->IsPlaying());
+    tap();
+    EXPECT_TRUE(cutscene->IsPlaying()) << "a tap right at the start may have been meant for something else";
+    for (int i = 0; i < 20; ++i) runtime.Frame();
+    ASSERT_TRUE(cutscene->IsPlaying());
+    EXPECT_EQ(walk.ends, 0);
+    input.Report(Engine::FingerEvent::Down, 0, {300, 900});
+    runtime.Frame();
+    EXPECT_EQ(walk.ends, 1) << "the skip calls the end relay in the frame of the tap";
+    EXPECT_EQ(walk.speed, SpeedStandIn::CONFIGURED_SPEED);
+    EXPECT_FALSE(cutscene->IsPlaying());
+    EXPECT_FALSE(cutscene->GetGameObject().ActiveSelf());
+    EXPECT_EQ(runtime.GetSystem<Engine::CameraBrain>().Live(), nullptr) << "the cut-scene camera is let go";
+    input.Report(Engine::FingerEvent::Up, 0, {300, 900});
+    for (int i = 0; i < 150; ++i) runtime.Frame();
+    EXPECT_EQ(walk.ends, 1) << "the skipped timeline does not end a second time";
+
+    // Walked into again, it plays whole again and can be skipped again.
+    player.GetTransform().SetPosition({0, 0, -5});
+    runtime.Frame();
+    player.GetTransform().SetPosition({0, 0, 0});
+    runtime.Frame();
+    EXPECT_TRUE(cutscene->IsPlaying());
+    for (int i = 0; i < 30; ++i) runtime.Frame();
+    tap();
+    EXPECT_EQ(walk.starts, 2);
+    EXPECT_EQ(walk.ends, 2);
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
 }
 
