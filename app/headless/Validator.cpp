@@ -25,12 +25,14 @@
 #include "game/enemies/WrappingZone.h"
 #include "game/level/CameraController.h"
 #include "game/level/GameProcess.h"
+#include "game/level/StartPlayCadScene.h"
 #include "game/level/StarterGame.h"
 #include "game/player/PlayerController.h"
 #include "game/scenes/NextSceneLoader.h"
 #include "game/scenes/SceneDataManager.h"
 #include "game/scenes/ScenesDataConfig.h"
 #include "game/ui/GameViewController.h"
+#include "game/ui/MoneyView.h"
 
 namespace App {
 
@@ -118,6 +120,37 @@ std::vector<T*> AllOf(const Engine::Scene& scene) {
     return found;
 }
 
+// What the boot scene sets for every level: the layers a tap's ray hits (the attack's _wrappedLayer),
+// the game's own default until the boot scene's settings say otherwise.
+struct GameRules {
+    Engine::LayerMask tapMask = Services::Data::GameSettings::PlayerSettings::Attack{}.WrappedLayer();
+};
+
+// Parts that, left out, make the level silently unplayable: no hands drop every tap, no money view
+// never shows continue after a win.
+void CheckPlayerHandsAndWinScreen(const Engine::Scene& scene, const std::string& file, Report& report) {
+    for (PlayerController* player : AllOf<PlayerController>(scene))
+        if (!player->Hands())
+            report.Problem(file, PathOf(player->GetGameObject()), "PlayerController._handController is not set: every tap is dropped");
+    for (Gameplay::Level::UI::GameViewController* screens : AllOf<Gameplay::Level::UI::GameViewController>(scene))
+        if (!screens->GetMoneyView())
+            report.Problem(file, PathOf(screens->GetGameObject()),
+                           "GameViewController._moneyView is not set: the continue button never shows after a win");
+}
+
+// A tap's ray reports trigger volumes: a cut-scene trigger on a layer it hits stops the taps that
+// pass through it before they reach a zone.
+void CheckCutSceneTriggers(const Engine::Scene& scene, const std::string& file, const GameRules& rules, Report& report) {
+    for (Gameplay::Level::CadScene::StartPlayCadScene* trigger : AllOf<Gameplay::Level::CadScene::StartPlayCadScene>(scene)) {
+        const Engine::GameObject& object = trigger->GetGameObject();
+        if (!object.GetComponent<Engine::Collider>() || !rules.tapMask.Contains(object.Layer())) continue;
+        report.Problem(file, PathOf(object),
+                       "the cut-scene trigger volume is on layer " + std::to_string(object.Layer()) +
+                           ", which taps hit (_wrappedLayer " + std::to_string(rules.tapMask.value) +
+                           "): it swallows the taps that pass through it; put it on a layer outside that mask");
+    }
+}
+
 // The scene's walkable ground baked as the navigation system would bake it at the level's start:
 // every enabled surface at the first one's height, minus every enabled obstacle. False without a
 // surface.
@@ -139,7 +172,7 @@ bool BakeGround(const Engine::Scene& scene, Engine::NavGrid& grid) {
     return true;
 }
 
-void CheckLevel(const Engine::Scene& scene, const std::string& file, Report& report) {
+void CheckLevel(const Engine::Scene& scene, const std::string& file, const GameRules& rules, Report& report) {
     // The control object: the four level components on one object.
     const std::vector<Gameplay::Level::StarterGame*> starters = AllOf<Gameplay::Level::StarterGame>(scene);
     GameProcess* process = nullptr;
@@ -232,11 +265,14 @@ void CheckLevel(const Engine::Scene& scene, const std::string& file, Report& rep
             contains = contains || (p.x >= bounds.min.x && p.x <= bounds.max.x && p.z >= bounds.min.z && p.z <= bounds.max.z);
         if (!contains) report.Problem(file, where, "no path point lies inside the area");
     }
+
+    CheckPlayerHandsAndWinScreen(scene, file, report);
+    CheckCutSceneTriggers(scene, file, rules, report);
 }
 
 // The boot scene starts the run: its loader opens the saved level, and the catalogue and the settings
 // holder it carries must exist before the first level starts.
-void CheckBoot(const Engine::Scene& scene, const std::string& file, Report& report) {
+void CheckBoot(const Engine::Scene& scene, const std::string& file, GameRules& rules, Report& report) {
     if (AllOf<Services::Scenes::SimpleLoader>(scene).empty()) report.Problem(file, WHOLE_SCENE, "no boot loader (SimpleLoader)");
     if (AllOf<Services::Data::Scenes::SceneDataManager>(scene).empty())
         report.Problem(file, WHOLE_SCENE, "no scene catalogue (SceneDataManager)");
@@ -244,11 +280,13 @@ void CheckBoot(const Engine::Scene& scene, const std::string& file, Report& repo
     if (holders.empty()) report.Problem(file, WHOLE_SCENE, "no game settings (GameSettings)");
     else if (!holders.front()->GameProcessConfig())
         report.Problem(file, PathOf(holders.front()->GetGameObject()), "GameSettings.gameProcessConfig is not set");
+    else
+        rules.tapMask = holders.front()->GameProcessConfig()->PlayerSettings().AttackSettings().WrappedLayer();
 }
 
 // Builds scenes/<name>.json of the content folder and checks it; level: a level, not the boot scene.
 void CheckScene(Engine::Runtime& runtime, Engine::ContentSceneSource& content, LoaderLog& log, const std::string& name,
-                int buildIndex, bool level, const std::string& file, Report& report) {
+                int buildIndex, bool level, const std::string& file, GameRules& rules, Report& report) {
     auto scene = std::make_unique<Engine::Scene>(runtime, name, buildIndex);
     const bool built = content.BuildScene(name, *scene);
     const std::vector<std::string> errors = log.Take();
@@ -260,8 +298,8 @@ void CheckScene(Engine::Runtime& runtime, Engine::ContentSceneSource& content, L
         if (errors.empty()) report.Problem(file, WHOLE_SCENE, "the scene does not load");
         return;
     }
-    if (level) CheckLevel(*scene, file, report);
-    else CheckBoot(*scene, file, report);
+    if (level) CheckLevel(*scene, file, rules, report);
+    else CheckBoot(*scene, file, rules, report);
     scene.reset();
     log.Take();
 }
@@ -322,6 +360,7 @@ int ValidateContent(const std::string& contentDir, const std::vector<std::string
     }
 
     int scenes = 0, levels = 0;
+    GameRules rules;
     for (size_t i = 0; i < buildList.size(); ++i) {
         const std::string file = contentDir + "/scenes/" + buildList[i] + ".json";
         if (!std::filesystem::exists(file)) {
@@ -330,7 +369,7 @@ int ValidateContent(const std::string& contentDir, const std::vector<std::string
         }
         if (i > 0 && list && !listed.count(buildList[i]))
             report.Warning(buildFile, "scenes[" + std::to_string(i) + "]", "'" + buildList[i] + "' is not in the scene list: no level leads to it");
-        CheckScene(runtime, content, log, buildList[i], int(i), i > 0, file, report);
+        CheckScene(runtime, content, log, buildList[i], int(i), i > 0, file, rules, report);
         ++scenes;
         levels += i > 0;
     }
@@ -343,7 +382,7 @@ int ValidateContent(const std::string& contentDir, const std::vector<std::string
         }
         std::filesystem::path path = std::filesystem::absolute(file);
         const std::string name = path.replace_extension().lexically_relative(scenesDir).generic_string();
-        CheckScene(runtime, content, log, name, -1, true, file, report);
+        CheckScene(runtime, content, log, name, -1, true, file, rules, report);
         ++scenes;
         ++levels;
     }

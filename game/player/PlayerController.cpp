@@ -1,6 +1,7 @@
 #include "game/player/PlayerController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/EnemyContainer.h"
@@ -32,12 +33,13 @@ void PlayerController::Init(const Services::Data::GameSettings::PlayerSettings& 
     _currentState = nullptr;
 
     _playerSettings = configPlayerSettings;
-    // Missing scene parts are not reported: without a MoveController the character stands still,
-    // without a path root the path is empty, without hands no tap is accepted.
+    // Without a MoveController the character stands still and without a path root the path is
+    // empty, both plain to see; without hands every tap would be dropped with nothing to show why.
     _engine = GetComponent<MoveController>();
     if (_engine) _engine->SetSpeed(_playerSettings.MovementSettings().Speed());
     _scanner = std::make_unique<Level::Player::EnemyScanner>();
     if (_handController) _handController->Init(_playerSettings.HandsSettings());
+    else Engine::Log::Warning(GetGameObject().Name() + ": PlayerController has no _handController, so every tap is dropped");
     InitFSM();
     Subscribe();
 }

@@ -47,6 +47,8 @@ public:
     Engine::Transform* DieLookPoint() const { return _dieLookPoint.Get(); }
     // The path's root (its direct children are the points), or nullptr when it is not set.
     Engine::Transform* PathRoot() const { return _pathRoot.Get(); }
+    // The hands that wrap, or nullptr when they are not set (then no tap starts a wrap).
+    HandController* Hands() const { return _handController.Get(); }
 
     // The running state; nullptr before Init.
     const FSM::PlayerState::BasePlayerState* CurrentState() const { return _currentState; }

@@ -1,6 +1,7 @@
 #include "game/ui/GameViewController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace Gameplay::Level::UI {
 
@@ -22,6 +23,10 @@ void GameViewController::Describe(Engine::TypeBuilder<GameViewController>& type)
 }
 
 void GameViewController::OnCreate() {
+    // Only the money view's count shows the continue button: without it a won level is a dead end.
+    if (!_moneyView)
+        Engine::Log::Warning(GetGameObject().Name() +
+                             ": GameViewController has no _moneyView, so the continue button never shows after a win");
     if (_continueButton) _continueButton->AddListener(*this, &GameViewController::OnClickContinue);
     if (_restartButton) _restartButton->AddListener(*this, &GameViewController::OnClickRestart);
     EventBus<GameInitCompleteEvent>::AddListener(this, &GameViewController::Init, false);

@@ -20,6 +20,9 @@ public:
     void OnCreate() override;
     void OnDestroy() override;
 
+    // The reward view whose count shows the continue button, or nullptr when it is not set.
+    Money::MoneyView* GetMoneyView() const { return _moneyView.Get(); }
+
 private:
     void Init(const Services::Events::GameInitCompleteEvent& obj);
     void ShowWinScreen(const Services::Events::GameCompletedEvent& obj);

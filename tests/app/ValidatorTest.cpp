@@ -53,6 +53,12 @@ TEST(ValidatorTest, EachBrokenSceneGetsOneLineNamingFileObjectAndProblem) {
         {"EnemyWithTwoZonesOfAType", "EnemyArea/Enemy2: two zones of type HANDS"},
         {"ZoneThatNeedsNoTape", "EnemyArea/Enemy2/hips/LegsZone: the zone needs no tape (_maxTapeCount below 1)"},
         {"AreaWithoutAPathPoint", "EnemyArea: no path point lies inside the area"},
+        {"PlayerWithoutHands", "Player: PlayerController._handController is not set: every tap is dropped"},
+        {"WinScreenWithoutMoneyView",
+         "GameScreens: GameViewController._moneyView is not set: the continue button never shows after a win"},
+        {"CutSceneTriggerOnTheTapMask",
+         "CutSceneTrigger: the cut-scene trigger volume is on layer 0, which taps hit (_wrappedLayer 9): it swallows the "
+         "taps that pass through it; put it on a layer outside that mask"},
         {"UnknownComponent",
          "object 'input' (TouchInput), component NoSuchComponent: unknown type 'NoSuchComponent' (no registered type has that name)"},
     };

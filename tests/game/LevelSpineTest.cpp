@@ -102,8 +102,10 @@ TEST_F(LevelSpineTest, BootOpensTheRememberedLevelAndACompletedLevelRecordsTheNe
               "2 log Load scene L0 completed!!!\n"
               "2 log [SAVE SCENE]: L0 index: 0\n"
               "2 event StartInitGameEvent\n"
-              // The fixture's player has no path: its walk ends inside its Init, before the game
-              // process listens, so that raise completes nothing; the scripted one later does.
+              // The fixture's player has neither hands nor a path. Without hands every tap would be
+              // dropped: that is said. Without a path its walk ends inside its Init, before the
+              // game process listens, so that raise completes nothing; the scripted one later does.
+              "2 warning Player: PlayerController has no _handController, so every tap is dropped\n"
               "2 event PlayerPathCompletedEvent\n"
               "2 event GameInitCompleteEvent\n"
               "2 event StartGameEvent\n"
@@ -117,6 +119,7 @@ TEST_F(LevelSpineTest, BootOpensTheRememberedLevelAndACompletedLevelRecordsTheNe
               "7 log Load scene L1 completed!!!\n"
               "7 log [SAVE SCENE]: L1 index: 1\n"
               "7 event StartInitGameEvent\n"
+              "7 warning Player: PlayerController has no _handController, so every tap is dropped\n"
               "7 event PlayerPathCompletedEvent\n"
               "7 event GameInitCompleteEvent\n"
               "7 event StartGameEvent\n");
