@@ -1,12 +1,19 @@
 #include "app/common/GameHost.h"
 
+#include <filesystem>
+
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/camera/TimelineLibrary.h"
 #include "engine/core/Log.h"
+#include "game/data/ConstPrm.h"
+#include "game/scenes/ScenesDataConfig.h"
 
 namespace App {
 
 namespace {
+
+// The scene list asset the boot scene's catalogue plays.
+constexpr const char* SCENE_LIST_ASSET = "ScenesDataConfig";
 
 Engine::RuntimeSettings RuntimeSettingsOf(const GameHostSettings& settings) {
     Engine::RuntimeSettings runtime;
@@ -39,14 +46,64 @@ bool GameHost::Start() {
     if (!_content.Attach(scenes)) return false;
     scenes.SetAsyncLoadFrames(_settings.loadFrames);
     const auto& buildList = scenes.BuildList();
-    _firstScene = !_settings.scene.empty() ? _settings.scene : (buildList.empty() ? "" : buildList.front());
+    const std::string boot = buildList.empty() ? "" : buildList.front();
+    _firstScene = !_settings.scene.empty() ? _settings.scene : boot;
     if (_firstScene.empty()) {
         Engine::Log::Error(_settings.contentDir + "/build.json: the build list is empty; there is no boot scene to start");
         return false;
     }
+    int level = _settings.level;
+    // A level opened by itself would lack what the boot scene creates (the catalogue, the settings).
+    if (level == 0 && _firstScene != boot) {
+        level = LevelOfScene(_firstScene);
+        if (level > 0)
+            Engine::Log::Message(_firstScene + " is level " + std::to_string(level) +
+                                 " of the scene list: it starts through the boot scene (as --level " +
+                                 std::to_string(level) + ")");
+    }
+    if (level > 0) {
+        if (!PointSaveAtLevel(level)) return false;
+        _firstScene = boot;
+    }
     scenes.LoadScene(_firstScene);
     // An unknown scene: the scene manager has said why.
     return scenes.IsLoadPending();
+}
+
+int GameHost::LevelOfScene(const std::string& scene) {
+    // Content without a scene list (the examples) has no levels: no complaint about it here.
+    std::error_code noThrow;
+    if (!std::filesystem::exists(_settings.contentDir + "/settings/" + SCENE_LIST_ASSET + ".json", noThrow)) return 0;
+    auto list = std::dynamic_pointer_cast<Services::Data::Scenes::ScenesDataConfig>(_content.LoadAsset(SCENE_LIST_ASSET));
+    if (!list) return 0;
+    const auto& entries = list->Scenes();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].SceneName() == scene) return int(i) + 1;
+    return 0;
+}
+
+bool GameHost::PointSaveAtLevel(int level) {
+    const std::string listFile = _settings.contentDir + "/settings/" + SCENE_LIST_ASSET + ".json";
+    auto list = std::dynamic_pointer_cast<Services::Data::Scenes::ScenesDataConfig>(_content.LoadAsset(SCENE_LIST_ASSET));
+    if (!list) {
+        Engine::Log::Error(listFile + ": no scene list, so there is no level " + std::to_string(level) + " to start");
+        return false;
+    }
+    const int count = int(list->Scenes().size());
+    if (level > count) {
+        Engine::Log::Error("level " + std::to_string(level) + ": the scene list " + listFile + " has " +
+                           (count == 1 ? "1 level" : std::to_string(count) + " levels") +
+                           (count > 0 ? " (1 to " + std::to_string(count) + ")" : ""));
+        return false;
+    }
+    if (list->IsLoadAppStartScene()) {
+        Engine::Log::Error("level " + std::to_string(level) + ": the scene list " + listFile + " always opens '" +
+                           list->AppStartScene() + "' (_isLoadAppStartScene), so the boot scene cannot open a level");
+        return false;
+    }
+    // The save names the level by its place in the list, as after winning the level before it.
+    _prefs.SetInt(Services::Data::ConstPrm::PrefsKey::NEXT_LEVEL_SCENE_NAME, int32_t(level - 1));
+    return true;
 }
 
 }  // namespace App

@@ -18,7 +18,10 @@ namespace App {
 
 struct GameHostSettings {
     std::string contentDir = "content";  // folder with build.json, scenes/, prefabs/, settings/
-    std::string scene;                   // start scene; empty: build index 0 (the boot scene)
+    std::string scene;                   // start scene; empty: build index 0 (the boot scene). A
+                                         // level of the scene list starts as `level` does
+    int level = 0;                       // 1..: start at this level of the scene list, through the
+                                         // boot scene (the save then resumes there); 0: as saved
     float fixedDeltaTime = 1.0f / 60.0f;  // seconds per frame when the platform gives no real time
     float maxDeltaTime = 0.1f;            // real frame times are clamped to this
     uint64_t seed = 1;                    // random seed
@@ -35,7 +38,8 @@ public:
     GameHost& operator=(const GameHost&) = delete;
 
     // Reads the scene list and asks for the first scene (loaded in the first frame). False, after
-    // the reason is logged, when the content folder, its scene list or the scene is missing.
+    // the reason is logged, when the content folder, its scene list or the scene is missing, or
+    // the level asked for is not one the boot scene can open.
     bool Start();
     // The scene Start() asked for.
     const std::string& FirstScene() const { return _firstScene; }
@@ -44,6 +48,13 @@ public:
     Engine::Preferences& Prefs() { return _prefs; }
 
 private:
+    // A level is started by the boot scene, so that the services it creates exist: the save is
+    // pointed at the level and the boot scene is asked for. False, after logging why, when the
+    // scene list has no such level or always opens a fixed scene.
+    bool PointSaveAtLevel(int level);
+    // The level number (1..) of a scene of the scene list, or 0.
+    int LevelOfScene(const std::string& scene);
+
     GameHostSettings _settings;
     // Declared before the runtime: the store outlives it.
     Engine::Preferences _prefs;

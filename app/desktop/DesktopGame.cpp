@@ -132,6 +132,7 @@ int RunDesktop(const DesktopOptions& options, std::ostream& out, const DesktopHo
     GameHostSettings settings;
     settings.contentDir = options.contentDir;
     settings.scene = options.scene;
+    settings.level = options.level;
     settings.seed = options.seed;
     GameHost host(settings, *prefsBackend);
     Engine::Runtime& runtime = host.GetRuntime();

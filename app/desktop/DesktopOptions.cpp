@@ -9,7 +9,10 @@ const char* DesktopUsage() {
            "Plays the game in a window. The log goes to standard output as '<frame> <level> <text>' lines.\n"
            "  --content DIR       content folder (default: content)\n"
            "  --scene NAME        start in this scene (default: the boot scene, which opens the\n"
-           "                      remembered level)\n"
+           "                      remembered level); a level of the scene list starts through the\n"
+           "                      boot scene, as --level does\n"
+           "  --level N           start at level N of the scene list (1 is the first), through the boot\n"
+           "                      scene; the save then resumes there\n"
            "  --prefs FILE        preferences file (default: prefs.txt in $XDG_DATA_HOME/tapewise, else\n"
            "                      ~/.local/share/tapewise)\n"
            "  --fullscreen        fill the screen\n"
@@ -45,6 +48,10 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
         else if (flag == "--events") options.events = true;
         else if (flag == "--content") { if (!line.Value(options.contentDir)) return false; }
         else if (flag == "--scene") { if (!line.Value(options.scene)) return false; }
+        else if (flag == "--level") {
+            if (!line.Number(n, 1, 100000)) return false;
+            options.level = int(n);
+        }
         else if (flag == "--prefs") { if (!line.Value(options.prefsFile)) return false; }
         else if (flag == "--screenshot") { if (!line.Value(options.screenshot)) return false; }
         else if (flag == "--touches") { if (!line.Value(options.touchScript)) return false; }

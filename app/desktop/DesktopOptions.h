@@ -10,6 +10,7 @@ namespace App {
 struct DesktopOptions {
     std::string contentDir = "content";  // folder with build.json, scenes/, prefabs/, settings/
     std::string scene;                   // start scene; empty: build index 0 (the boot scene)
+    int level = 0;                       // start at this level (1..) through the boot scene; 0: as saved
     std::string prefsFile;               // preferences file; empty: prefs.txt in the user's data folder
     bool fullscreen = false;             // desktop-sized fullscreen instead of a window
     int width = 0;                       // window size in points; 0: portrait 9:16 fitted to the screen

@@ -174,6 +174,7 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
     GameHostSettings settings;
     settings.contentDir = options.contentDir;
     settings.scene = options.scene;
+    settings.level = options.level;
     settings.fixedDeltaTime = options.deltaTime;
     settings.seed = options.seed;
     settings.loadFrames = options.loadFrames;

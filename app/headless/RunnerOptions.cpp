@@ -9,7 +9,10 @@ const char* RunnerUsage() {
            "Runs the game without a window: fixed time step, scripted touches, the log on standard output\n"
            "as '<frame> <level> <text>' lines.\n"
            "  --content DIR       content folder (default: content)\n"
-           "  --scene NAME        start in this scene (default: the boot scene, build index 0)\n"
+           "  --scene NAME        start in this scene (default: the boot scene, build index 0); a level\n"
+           "                      of the scene list starts through the boot scene, as --level does\n"
+           "  --level N           start at level N of the scene list (1 is the first), through the boot\n"
+           "                      scene; the save then resumes there\n"
            "  --frames N          run at most N frames (default: 600)\n"
            "  --dt SECONDS        fixed time step (default: 0.0166667)\n"
            "  --seed N            random seed (default: 1)\n"
@@ -58,6 +61,10 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
         else if (flag == "--events") options.events = true;
         else if (flag == "--content") { if (!line.Value(options.contentDir)) return false; }
         else if (flag == "--scene") { if (!line.Value(options.scene)) return false; }
+        else if (flag == "--level") {
+            if (!line.Number(n, 1, 100000)) return false;
+            options.level = int(n);
+        }
         else if (flag == "--prefs") { if (!line.Value(options.prefsFile)) return false; }
         else if (flag == "--touches") { if (!line.Value(options.touchScript)) return false; }
         else if (flag == "--until-log") { if (!line.Value(options.untilLog)) return false; }

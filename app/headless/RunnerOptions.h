@@ -10,6 +10,7 @@ namespace App {
 struct RunnerOptions {
     std::string contentDir = "content";  // folder with build.json, scenes/, prefabs/, settings/
     std::string scene;                   // start scene; empty: build index 0 (the boot scene)
+    int level = 0;                       // start at this level (1..) through the boot scene; 0: as saved
     uint64_t frames = 600;               // frames to run at most
     float deltaTime = 1.0f / 60.0f;      // fixed time step, seconds
     uint64_t seed = 1;                   // random seed

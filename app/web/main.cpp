@@ -3,6 +3,7 @@
 // options as arguments:
 //   --content DIR   content folder in the packed file system (default /content)
 //   --events        every event-bus raise as a log line ("event <Type> [payload]")
+//   --level N       start at level N of the scene list, through the boot scene (?level=N)
 //
 // The log goes to the browser console as "<frame> <level> <text>", like the headless runner.
 // Functions marked EMSCRIPTEN_KEEPALIVE are the page's test hook: where an object shows on the
@@ -162,6 +163,12 @@ int main(int argc, char** argv) {
     while (line.Next()) {
         const std::string& flag = line.Flag();
         if (flag == "--content" && line.Value(settings.contentDir)) continue;
+        uint64_t level = 0;
+        if (flag == "--level") {
+            if (line.Number(level, 1, 100000)) settings.level = int(level);
+            else Engine::Log::Warning("web: " + optionError + "; the remembered level opens");
+            continue;
+        }
         if (flag == "--events") events = true;
         else Engine::Log::Warning("web: unknown option " + flag + " ignored");
     }

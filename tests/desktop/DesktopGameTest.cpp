@@ -258,6 +258,27 @@ TEST_F(DesktopGameTest, BadCommandLinesAreRefusedWithTheReason) {
     EXPECT_FALSE(options.fullscreen) << "the last of --fullscreen and --windowed wins";
 }
 
+TEST_F(DesktopGameTest, ALevelAskedForByNumberOrByNameStartsThroughTheBootScene) {
+    struct Case {
+        int level;
+        const char* scene;
+    };
+    for (const Case& c : {Case{5, ""}, Case{0, "Level05"}}) {
+        SCOPED_TRACE(c.scene);
+        App::DesktopOptions options = Options(SOURCE + "/content", 6);
+        options.level = c.level;
+        options.scene = c.scene;
+        ASSERT_EQ(Run(options), 0) << log;
+        EXPECT_NE(log.find("2 log Load scene Level05 completed!!!"), std::string::npos) << log;
+        EXPECT_NE(log.find("event StartInitGameEvent"), std::string::npos) << "the level starts: " << log;
+        EXPECT_EQ(log.find(" error "), std::string::npos) << log;
+    }
+    App::DesktopOptions beyond = Options(SOURCE + "/content", 6);
+    beyond.level = 11;
+    EXPECT_EQ(Run(beyond), 2);
+    EXPECT_NE(log.find("0 error level 11: the scene list "), std::string::npos) << log;
+}
+
 TEST_F(DesktopGameTest, BadContentAndTouchScriptsExitWithStatusTwo) {
     EXPECT_EQ(Run(Options(TESTS + "/no-such-folder", 5)), 2);
     EXPECT_NE(log.find(" error "), std::string::npos) << log;

@@ -67,15 +67,17 @@ struct LevelSpineTest : ::testing::Test {
         std::remove((prefs + ".bak").c_str());
     }
     // Runs the fixture from its boot scene (or a named scene) and returns the log, with events.
-    std::string Play(int frames, const std::string& scene = {}) {
+    std::string Play(int frames, const std::string& scene = {}, int level = 0, int* status = nullptr) {
         App::RunnerOptions options;
+        options.level = level;
         options.contentDir = FIXTURE;
         options.frames = uint64_t(frames);
         options.prefsFile = prefs;
         options.events = true;
         options.scene = scene;
         std::ostringstream out;
-        App::RunHeadless(options, out);
+        const int exit = App::RunHeadless(options, out);
+        if (status) *status = exit;
         return out.str();
     }
 };
@@ -169,6 +171,41 @@ TEST_F(LevelSpineTest, ALevelOutsideTheListPlaysWithTheTestSettingsAndWarns) {
     EXPECT_NE(log.find("error GameControl: StarterGame cannot start the level: no SceneDataManager"), std::string::npos)
         << "opened without the boot scene, the level says what is missing and stays idle\n" << log;
     EXPECT_EQ(log.find("event StartInitGameEvent"), std::string::npos);
+}
+
+// A tester starts at a level through the boot scene, so the catalogue and the settings exist; a
+// level scene named by itself does the same, and a level the list does not have is refused.
+TEST_F(LevelSpineTest, StartingAtALevelGoesThroughTheBootSceneAndTheSaveResumesThere) {
+    struct Case {
+        int level;
+        const char* scene;
+        int status;
+        const char* expected;
+    };
+    const std::string list = FIXTURE + "/settings/ScenesDataConfig.json";
+    const Case cases[] = {
+        {2, "", 0, "2 log Load scene L1 completed!!!\n2 log [SAVE SCENE]: L1 index: 1\n2 event StartInitGameEvent\n"},
+        {0, "L2", 0,
+         "0 log L2 is level 3 of the scene list: it starts through the boot scene (as --level 3)\n"
+         "2 log Load scene L2 completed!!!\n2 log [SAVE SCENE]: L2 index: 2\n2 event StartInitGameEvent\n"},
+        {4, "", 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + c.scene);
+        int status = -1;
+        const std::string log = Play(3, c.scene, c.level, &status);
+        EXPECT_EQ(status, c.status) << log;
+        EXPECT_EQ(Lines(log, {"L2 is level", "completed!!!", "SAVE SCENE", "StartInitGameEvent"}), c.expected) << log;
+        if (c.status == 0) {
+            EXPECT_EQ(log.find("cannot start"), std::string::npos) << log;
+            // The save points at that level: the next plain start opens it again.
+            const std::string next = Play(2);
+            EXPECT_NE(next.find(std::string("2 log Load scene ") + (c.level ? "L1" : "L2") + " completed!!!"), std::string::npos)
+                << next;
+        } else {
+            EXPECT_NE(log.find("0 error level 4: the scene list " + list + " has 3 levels (1 to 3)"), std::string::npos) << log;
+        }
+    }
 }
 
 }  // namespace
