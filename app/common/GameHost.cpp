@@ -1,6 +1,6 @@
 #include "app/common/GameHost.h"
 
-#include <filesystem>
+#include <fstream>
 
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/camera/TimelineLibrary.h"
@@ -72,8 +72,7 @@ bool GameHost::Start() {
 
 int GameHost::LevelOfScene(const std::string& scene) {
     // Content without a scene list (the examples) has no levels: no complaint about it here.
-    std::error_code noThrow;
-    if (!std::filesystem::exists(_settings.contentDir + "/settings/" + SCENE_LIST_ASSET + ".json", noThrow)) return 0;
+    if (!std::ifstream(_settings.contentDir + "/settings/" + SCENE_LIST_ASSET + ".json").good()) return 0;
     auto list = std::dynamic_pointer_cast<Services::Data::Scenes::ScenesDataConfig>(_content.LoadAsset(SCENE_LIST_ASSET));
     if (!list) return 0;
     const auto& entries = list->Scenes();
