@@ -284,16 +284,17 @@ void CheckBoot(const Engine::Scene& scene, const std::string& file, GameRules& r
         rules.tapMask = holders.front()->GameProcessConfig()->PlayerSettings().AttackSettings().WrappedLayer();
 }
 
-// Builds scenes/<name>.json of the content folder and checks it; level: a level, not the boot scene.
+// Builds the scene file (scenes/<name>.json of the content folder, or a file given as it is) and
+// checks it; level: a level, not the boot scene.
 void CheckScene(Engine::Runtime& runtime, Engine::ContentSceneSource& content, LoaderLog& log, const std::string& name,
                 int buildIndex, bool level, const std::string& file, GameRules& rules, Report& report) {
     auto scene = std::make_unique<Engine::Scene>(runtime, name, buildIndex);
-    const bool built = content.BuildScene(name, *scene);
+    const bool built = buildIndex >= 0 ? content.BuildScene(name, *scene) : content.BuildSceneFile(file, name, *scene);
     const std::vector<std::string> errors = log.Take();
-    // A file from outside the folder is reached through its scenes/: name it as it was given.
+    // The loader names a listed scene by its path in the folder: name it as the report does.
     const std::string loaderPath = content.Folder() + "/scenes/" + name + ".json";
     for (const std::string& error : errors)
-        report.LoaderError(error.rfind(loaderPath, 0) == 0 ? file + error.substr(loaderPath.size()) : error);
+        report.LoaderError(buildIndex >= 0 && error.rfind(loaderPath, 0) == 0 ? file + error.substr(loaderPath.size()) : error);
     if (!built) {
         if (errors.empty()) report.Problem(file, WHOLE_SCENE, "the scene does not load");
         return;
@@ -373,15 +374,14 @@ int ValidateContent(const std::string& contentDir, const std::vector<std::string
         ++scenes;
         levels += i > 0;
     }
-    // Files outside the content folder build with its prefabs and settings: named from its scenes/.
-    const std::filesystem::path scenesDir = std::filesystem::absolute(std::filesystem::path(contentDir) / "scenes");
+    // Files given by path are read exactly as named (any folder, any extension) and build with the
+    // content folder's prefabs and settings.
     for (const std::string& file : files) {
         if (!std::filesystem::exists(file)) {
             report.Problem(file, WHOLE_SCENE, "no such file");
             continue;
         }
-        std::filesystem::path path = std::filesystem::absolute(file);
-        const std::string name = path.replace_extension().lexically_relative(scenesDir).generic_string();
+        const std::string name = std::filesystem::path(file).stem().string();
         CheckScene(runtime, content, log, name, -1, true, file, rules, report);
         ++scenes;
         ++levels;

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/content/ContentSceneSource.h"
+#include "engine/content/JsonFile.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 
 namespace Engine {
 
@@ -26,11 +25,7 @@ std::string Number(double value) {
 }
 
 // A short text form of a value for messages, cut at 40 characters.
-std::string Show(const Json& value) {
-    std::string text = value.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
-}
+std::string Show(const Json& value) { return Content::Describe(value); }
 
 bool IsBindableMethod(std::string_view method) {
     for (const auto& type : TypeRegistry::Instance().Types())
@@ -88,6 +83,10 @@ public:
         const double number = value->get<double>();
         if (!std::isfinite(number) || number < min) {
             Error(where, Quote(key) + " must be at least " + Number(min) + ", not " + Show(*value));
+            return false;
+        }
+        if (!std::isfinite(float(number))) {
+            Error(where, Quote(key) + " is beyond the range of a 32-bit float: " + Show(*value));
             return false;
         }
         out = float(number);
@@ -259,7 +258,7 @@ bool ReadCondition(Reader& reader, const Json& item, const std::string& where, c
             condition.flag = value->get<bool>();
             return true;
         case ParameterType::Float:
-            if (!comparison || !value->is_number()) {
+            if (!comparison || !value->is_number() || !std::isfinite(value->get<float>())) {
                 reader.Error(where, "a condition on " + subject + " compares with greater or less and a number");
                 return false;
             }
@@ -501,13 +500,13 @@ std::shared_ptr<const AnimatorController> ControllerLibrary::Load(std::string_vi
     if (auto it = _cache.find(key); it != _cache.end()) return it->second;
     const std::string path = PathOf(name);
     std::shared_ptr<const AnimatorController> controller;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error(path + ": controller " + key + ": cannot read the file");
+    std::string text;
+    if (!IsPlainName(name)) {
+        Log::Error(_folder + "/animators: controller " + key + ": a controller is named by its file name in animators/, without '/', '\\' or '..'");
+    } else if (const FileError error = ReadWholeFile(path, text); error.Failed()) {
+        Log::Error(path + ": controller " + key + ": cannot read the file (" + error.Describe() + ")");
     } else {
-        std::ostringstream text;
-        text << in.rdbuf();
-        controller = Parse(text.str(), path, name);
+        controller = Parse(text, path, name);
     }
     _cache.emplace(key, controller);
     return controller;
@@ -516,9 +515,10 @@ std::shared_ptr<const AnimatorController> ControllerLibrary::Load(std::string_vi
 std::shared_ptr<const AnimatorController> ControllerLibrary::Parse(std::string_view text, std::string_view file,
                                                                    std::string_view name) {
     Reader reader(file, name);
-    const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        reader.Error("", "not JSON");
+    Json root;
+    std::string why;
+    if (!Content::ParseJson(text, root, why)) {
+        reader.Error("", why);
         return nullptr;
     }
     if (!root.is_object()) {

@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/content/ContentSceneSource.h"
+#include "engine/content/JsonFile.h"
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/FileSystem.h"
 
 namespace Engine {
 
@@ -65,8 +68,8 @@ public:
             if (required) Error(path, std::string("'") + member + "' is missing");
             return !required;
         }
-        if (!it->is_number()) {
-            Error(path, std::string("'") + member + "' must be a number");
+        if (!it->is_number() || !std::isfinite(it->get<float>())) {
+            Error(path, std::string("'") + member + "' must be a number (within a 32-bit float's range)");
             return false;
         }
         out = it->get<float>();
@@ -106,8 +109,9 @@ public:
         const auto it = object.find(member);
         present = it != object.end();
         if (!present) return true;
-        if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number()) {
-            Error(path, std::string("'") + member + "' must be [x, y, z]");
+        auto finite = [](const Json& n) { return n.is_number() && std::isfinite(n.get<float>()); };
+        if (!it->is_array() || it->size() != 3 || !finite((*it)[0]) || !finite((*it)[1]) || !finite((*it)[2])) {
+            Error(path, std::string("'") + member + "' must be [x, y, z] (within a 32-bit float's range)");
             return false;
         }
         out = Vector3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
@@ -244,10 +248,11 @@ GameObject* FindByName(Runtime& runtime, const std::string& name) {
 }
 
 bool ParseText(std::string_view text, std::string_view file, TimelineLibrary::Parsed& out) {
-    const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+    Json root;
+    std::string why;
     Reader reader(file);
-    if (root.is_discarded()) {
-        reader.Error("(file)", "not JSON");
+    if (!Content::ParseJson(text, root, why)) {
+        reader.Error("(file)", why);
         return false;
     }
     return ParseTimeline(root, reader, out);
@@ -271,20 +276,16 @@ bool TimelineLibrary::Load(std::string_view name, Timeline& out) {
     auto cached = _cache.find(path);
     if (cached == _cache.end()) {
         std::unique_ptr<Parsed> parsed;
-        if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-            std::string text;
-            char buffer[8192];
-            size_t got;
-            while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-            const bool failed = std::ferror(file) != 0;
-            std::fclose(file);
-            if (failed) Log::Error(path + ": cannot read the timeline (read error)");
-            else {
-                parsed = std::make_unique<Parsed>();
-                if (!ParseText(text, path, *parsed)) parsed.reset();
-            }
+        std::string text;
+        if (!IsPlainName(name)) {
+            Log::Error(_folder + "/timelines: no timeline '" + std::string(name) + "': a timeline is named by its file name in timelines/, without '/', '\\' or '..'");
+        } else if (const FileError error = ReadWholeFile(path, text); error.code == ENOENT) {
+            Log::Error(path + ": no timeline '" + std::string(name) + "' (" + std::strerror(error.code) + ")");
+        } else if (error.Failed()) {
+            Log::Error(path + ": cannot read the timeline (" + error.Describe() + ")");
         } else {
-            Log::Error(path + ": no timeline '" + std::string(name) + "' (" + std::strerror(errno) + ")");
+            parsed = std::make_unique<Parsed>();
+            if (!ParseText(text, path, *parsed)) parsed.reset();
         }
         cached = _cache.emplace(path, std::move(parsed)).first;
     }

@@ -53,6 +53,14 @@ const std::initializer_list<const char*> INSTANCE_KEYS = {"id", "prefab", "name"
 const std::initializer_list<const char*> COMPONENT_KEYS = {"type", "enabled", "fields"};
 const std::initializer_list<const char*> TRANSFORM_KEYS = {"position", "rotation", "scale"};
 
+// Limits on what one build (a scene, a run-time instance) may expand to. The game's own content
+// stays far below each: its largest level builds ~750 objects, its prefabs hold no prefabs, and
+// its objects nest 7 deep. A file past one fails with a message, never by exhausting the stack or
+// the memory (2 instances of a prefab holding 2 of the next, 24 times over, are 2^24 objects).
+constexpr size_t MAX_OBJECTS_PER_BUILD = 20000;
+constexpr size_t MAX_PREFAB_NESTING = 16;
+constexpr int MAX_HIERARCHY_DEPTH = 64;
+
 std::string Subject(const std::string& id, const std::string& name, size_t index) {
     if (id.empty()) return "object at index " + std::to_string(index) + " (" + name + ")";
     return "object '" + id + "' (" + name + ")";
@@ -61,7 +69,8 @@ std::string Subject(const std::string& id, const std::string& name, size_t index
 // One scene build or one run-time instantiation.
 class Builder {
 public:
-    explicit Builder(ContentStore& store) : _context(store) {}
+    // rootName: the scene being built, or the prefab instanced at run time (for messages).
+    Builder(ContentStore& store, std::string rootName) : _context(store), _rootName(std::move(rootName)) {}
 
     LoadContext& Context() { return _context; }
     int Errors() const { return _context.Errors(); }
@@ -73,8 +82,10 @@ public:
     int AddInstance(const Json& entry, const Location& file, size_t index, const std::string* runTimeNote = nullptr);
     void ResolveParents();
     // Creates every object (parents before children, children in file order) and its components.
-    // With externalParent set, the roots go under it and are created inactive.
+    // With externalParent set, the roots go under it and are created inactive. Objects nested past
+    // MAX_HIERARCHY_DEPTH are reported and not created.
     void Create(Scene& scene, Transform* externalParent, bool rootsInactive);
+    // Sets every field; skipped after a build went past a limit, whose objects are only partly there.
     void SetFields();
     GameObject* Object(int index) const { return _context.Objects()[size_t(index)]; }
 
@@ -84,7 +95,11 @@ private:
     bool ReadId(const Json& entry, const Location& where, std::string& out);
     void RegisterId(const std::string& fullId, const std::string& shown, int index, const Location& where);
     void CheckKeys(const Json& object, std::initializer_list<const char*> allowed, const Location& where, const std::string& path);
-    void CreateTree(Scene& scene, int index, Transform* parent, bool inactive);
+    GameObject& CreateObject(Scene& scene, int index, Transform* parent, bool inactive);
+    // True (after reporting it once) when one more object would pass MAX_OBJECTS_PER_BUILD.
+    bool OverBudget(const Location& where);
+    // "Level01 -> EnemyArea -> Enemy": the file being built and the prefabs it is inside of.
+    std::string ChainText(const std::string& last) const;
     void ApplyTransform(ObjectPlan& plan, GameObject& object);
 
     LoadContext _context;
@@ -92,6 +107,8 @@ private:
     std::deque<Location> _locations;  // instance and override locations; a deque keeps them in place
     std::vector<std::string> _prefabChain;
     int _unnamedInstances = 0;
+    std::string _rootName;    // the scene's name, or the prefab a run-time instance is made of
+    bool _overLimit = false;  // a limit was passed: the build stops adding and fails
 };
 
 void Builder::CheckKeys(const Json& object, std::initializer_list<const char*> allowed, const Location& where,
@@ -159,7 +176,7 @@ int Builder::AddList(const Json& doc, const Location& file, bool isPrefab) {
     }
     CheckKeys(doc, {"objects"}, file, "");
     int first = -1;
-    for (size_t i = 0; i < objects->size(); ++i) {
+    for (size_t i = 0; i < objects->size() && !_overLimit; ++i) {
         const Json& entry = (*objects)[i];
         int index = -1;
         if (!entry.is_object()) _context.Report(file, "objects[" + std::to_string(i) + "]", "expected an object {...}, got " + Content::Describe(entry));
@@ -178,7 +195,24 @@ int Builder::AddList(const Json& doc, const Location& file, bool isPrefab) {
     return first;
 }
 
+bool Builder::OverBudget(const Location& where) {
+    if (_overLimit) return true;
+    if (_plans.size() < MAX_OBJECTS_PER_BUILD) return false;
+    _overLimit = true;
+    _context.Report(where, "", "the build expands to more than " + std::to_string(MAX_OBJECTS_PER_BUILD) +
+                                   " objects (prefabs: " + ChainText("") + ")");
+    return true;
+}
+
+std::string Builder::ChainText(const std::string& last) const {
+    std::string chain = _rootName;
+    for (const std::string& outer : _prefabChain) chain += " -> " + outer;
+    if (!last.empty()) chain += " -> " + last;
+    return chain;
+}
+
 int Builder::AddObject(const Json& entry, const Location& file, size_t index) {
+    if (OverBudget(file)) return -1;
     auto plan = std::make_unique<ObjectPlan>();
     ObjectPlan& p = *plan;
     p.where = file;
@@ -265,12 +299,24 @@ int Builder::AddInstance(const Json& entry, const Location& file, size_t index, 
         return -1;
     }
     const std::string prefab = prefabIt->get<std::string>();
+    if (!IsPlainName(prefab)) {
+        _context.Report(where, prefabPath, "a prefab is named by its file name in prefabs/, without '/', '\\' or '..', got " +
+                                               Content::Describe(*prefabIt));
+        return -1;
+    }
     if (std::find(_prefabChain.begin(), _prefabChain.end(), prefab) != _prefabChain.end()) {
         std::string chain;
         for (const std::string& outer : _prefabChain) chain += outer + " -> ";
         _context.Report(where, prefabPath, "prefab '" + prefab + "' contains an instance of itself (" + chain + prefab + ")");
         return -1;
     }
+    if (_prefabChain.size() >= MAX_PREFAB_NESTING) {
+        _overLimit = true;
+        _context.Report(where, prefabPath, "prefabs nest deeper than " + std::to_string(MAX_PREFAB_NESTING) + " levels (" +
+                                               ChainText(prefab) + ")");
+        return -1;
+    }
+    if (OverBudget(where)) return -1;
     std::string why;
     const Json* doc = _context.Store().Prefab(prefab, why);
     if (!doc) {
@@ -386,10 +432,43 @@ void Builder::Create(Scene& scene, Transform* externalParent, bool rootsInactive
         if (parent >= 0) _plans[size_t(parent)]->children.push_back(int(i));
         else roots.push_back(int(i));
     }
-    for (int root : roots) CreateTree(scene, root, externalParent, rootsInactive);
+    // Depth first, children in file order, with a stack of its own: a parent chain as long as the
+    // file can hold must not be a chain of calls.
+    struct Visit {
+        int index;
+        size_t nextChild;
+    };
+    std::vector<Visit> stack;
+    bool tooDeepReported = false;
+    for (int root : roots) {
+        CreateObject(scene, root, externalParent, rootsInactive);
+        stack.push_back({root, 0});
+        while (!stack.empty()) {
+            Visit& top = stack.back();
+            const ObjectPlan& plan = *_plans[size_t(top.index)];
+            if (top.nextChild == plan.children.size()) {
+                stack.pop_back();
+                continue;
+            }
+            const int child = plan.children[top.nextChild++];
+            if (int(stack.size()) >= MAX_HIERARCHY_DEPTH) {
+                if (!tooDeepReported) {
+                    tooDeepReported = true;
+                    _overLimit = true;
+                    const ObjectPlan& deep = *_plans[size_t(child)];
+                    _context.Report(deep.parentRef.where ? *deep.parentRef.where : deep.where, "parent",
+                                    "objects nest deeper than " + std::to_string(MAX_HIERARCHY_DEPTH) +
+                                        " levels (under " + Plan(stack.front().index).name + ")");
+                }
+                continue;
+            }
+            CreateObject(scene, child, &Object(top.index)->GetTransform(), false);
+            stack.push_back({child, 0});
+        }
+    }
 }
 
-void Builder::CreateTree(Scene& scene, int index, Transform* parent, bool inactive) {
+GameObject& Builder::CreateObject(Scene& scene, int index, Transform* parent, bool inactive) {
     ObjectPlan& plan = *_plans[size_t(index)];
     GameObject& object = scene.CreateGameObject(plan.name, parent);
     _context.Objects()[size_t(index)] = &object;
@@ -403,7 +482,7 @@ void Builder::CreateTree(Scene& scene, int index, Transform* parent, bool inacti
         if (!planned.enabled) component->SetEnabled(false);
         planned.component = &object.AddComponent(std::move(component));
     }
-    for (int child : plan.children) CreateTree(scene, child, &object.GetTransform(), false);
+    return object;
 }
 
 void Builder::ApplyTransform(ObjectPlan& plan, GameObject& object) {
@@ -429,6 +508,7 @@ void Builder::ApplyTransform(ObjectPlan& plan, GameObject& object) {
 }
 
 void Builder::SetFields() {
+    if (_overLimit) return;
     for (auto& plan : _plans) {
         for (ComponentPlan& planned : plan->components) {
             if (!planned.component) continue;
@@ -458,6 +538,10 @@ struct ContentSceneSource::Impl {
     int instances = 0;
 };
 
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
 ContentSceneSource::ContentSceneSource(std::string folder) : _impl(std::make_unique<Impl>(std::move(folder))) {}
 
 ContentSceneSource::~ContentSceneSource() = default;
@@ -481,8 +565,9 @@ bool ContentSceneSource::ReadBuildList(std::vector<std::string>& names) const {
     bool ok = true;
     for (size_t i = 0; i < scenes->size(); ++i) {
         const Json& name = (*scenes)[i];
-        if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
-            Log::Error(path + ": scenes[" + std::to_string(i) + "]: expected a scene name, got " + Content::Describe(name));
+        if (!name.is_string() || !IsPlainName(name.get_ref<const std::string&>())) {
+            Log::Error(path + ": scenes[" + std::to_string(i) + "]: expected a scene name (its file name in scenes/, without '/', '\\' or '..'), got " +
+                       Content::Describe(name));
             ok = false;
         } else if (std::find(list.begin(), list.end(), name.get<std::string>()) != list.end()) {
             Log::Error(path + ": scenes[" + std::to_string(i) + "]: scene '" + name.get<std::string>() + "' is listed twice");
@@ -504,15 +589,23 @@ bool ContentSceneSource::Attach(SceneManager& scenes) {
 }
 
 bool ContentSceneSource::BuildScene(const std::string& name, Scene& scene) {
+    if (!IsPlainName(name)) {
+        Log::Error(_impl->store.Folder() + ": no scene '" + name + "': a scene is named by its file name in scenes/, without '/', '\\' or '..'");
+        return false;
+    }
+    return BuildSceneFile(_impl->store.PathOf("scenes", name), name, scene);
+}
+
+bool ContentSceneSource::BuildSceneFile(const std::string& path, const std::string& name, Scene& scene) {
     Location file;
-    file.file = _impl->store.PathOf("scenes", name);
+    file.file = path;
     Json doc;
     std::string why;
     if (!Content::ReadJsonFile(file.file, doc, why)) {
         Log::Error(file.file + ": " + why);
         return false;
     }
-    Builder builder(_impl->store);
+    Builder builder(_impl->store, name);
     builder.AddList(doc, file, false);
     builder.ResolveParents();
     // On with the build even after errors, so every independent problem of the file is reported;
@@ -535,7 +628,7 @@ GameObject* ContentSceneSource::InstantiateAt(const std::string& name, Transform
                                               const Quaternion* rotation) {
     assert((parent || Runtime::Current()) && "Instantiate: no engine running: create an Engine::Runtime first");
     Scene& scene = parent ? parent->GetGameObject().GetScene() : Runtime::Get().Scenes().ActiveScene();
-    Builder builder(_impl->store);
+    Builder builder(_impl->store, "run-time instance");
     Json entry = Json::object();
     entry["prefab"] = name;
     Location file;

@@ -24,15 +24,24 @@
 //   settings/<Name>.json {"type": "GameProcessConfig", "fields": {...}}, referred to as "@GameProcessConfig"
 // References: "#objectId" (an object or its transform), "#objectId:Type" (a component on it); a
 // Ref to an interface (or component class) also takes "#objectId" and finds the first match.
+//
+// Every file is read bounded (engine/content/JsonFile.h: a regular file, 4 MB, 64 levels, no
+// repeated keys), and one build stops with a message past 20,000 objects, prefabs nested 16 deep
+// or objects nested 64 deep. Scene, prefab and asset names are plain file names (IsPlainName).
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/SceneManager.h"
 
 namespace Engine {
+
+// True for a name that can only mean a file in its own folder of the content: not empty, and
+// without '/', '\\', a NUL byte, or the name "." or "..".
+bool IsPlainName(std::string_view name);
 
 class Asset;
 class GameObject;
@@ -54,8 +63,12 @@ public:
     // The build list alone; false (after logging why) when build.json is missing or malformed.
     bool ReadBuildList(std::vector<std::string>& names) const;
 
-    // Builds scenes/<name>.json into scene (not running). ISceneSource.
+    // Builds scenes/<name>.json into scene (not running). ISceneSource. A name that is not a plain
+    // file name (see IsPlainName) builds nothing.
     bool BuildScene(const std::string& name, Scene& scene) override;
+    // Builds the scene file at path (anywhere; its prefabs and settings come from this folder) into
+    // scene; name labels the messages. For checking a file before it joins the folder.
+    bool BuildSceneFile(const std::string& path, const std::string& name, Scene& scene);
 
     // A new instance of prefabs/<name>.json under parent (in parent's scene), or a new root of the
     // active scene. Every field is set before the instance is activated, so OnCreate (and OnEnable)

@@ -15,13 +15,26 @@ using Content::Json;
 namespace {
 const Json& J(const void* json) { return *static_cast<const Json*>(json); }
 
-bool ReadNumbers(const Json& value, float* out, size_t count) {
-    if (!value.is_array() || value.size() != count) return false;
-    for (size_t i = 0; i < count; ++i)
-        if (!value[i].is_number()) return false;
-    for (size_t i = 0; i < count; ++i) out[i] = value[i].get<float>();
-    return true;
+// A JSON number as a float, false when it does not fit one (1e39 would become an infinity).
+bool ToFloat(const Json& number, float& out) {
+    out = number.get<float>();
+    return std::isfinite(out);
 }
+
+enum class NumbersRead { Ok, WrongShape, TooLarge };
+
+NumbersRead ReadNumbers(const Json& value, float* out, size_t count) {
+    if (!value.is_array() || value.size() != count) return NumbersRead::WrongShape;
+    for (size_t i = 0; i < count; ++i)
+        if (!value[i].is_number()) return NumbersRead::WrongShape;
+    float read[4];
+    for (size_t i = 0; i < count; ++i)
+        if (!ToFloat(value[i], read[i])) return NumbersRead::TooLarge;
+    for (size_t i = 0; i < count; ++i) out[i] = read[i];
+    return NumbersRead::Ok;
+}
+
+constexpr const char* TOO_LARGE = "a number beyond the range of a 32-bit float (about 3.4e38), got ";
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -62,6 +75,8 @@ FieldValue FieldValue::Element(size_t index) const {
 }
 
 void FieldValue::Error(std::string_view what) const { _context->Report(*_location, _path, what); }
+
+std::string FieldValue::Describe() const { return Content::Describe(J(_json)); }
 
 bool FieldValue::Read(bool& out) {
     if (!J(_json).is_boolean()) {
@@ -106,7 +121,12 @@ bool FieldValue::ReadInteger(int64_t& out, int64_t min, int64_t max) {
 bool FieldValue::Read(float& out) {
     double d = 0;
     if (!Read(d)) return false;
-    out = float(d);
+    float f = 0;
+    if (!ToFloat(J(_json), f)) {
+        Error(TOO_LARGE + Content::Describe(J(_json)));
+        return false;
+    }
+    out = f;
     return true;
 }
 
@@ -115,7 +135,13 @@ bool FieldValue::Read(double& out) {
         Error("expected a number, got " + Content::Describe(J(_json)));
         return false;
     }
-    out = J(_json).get<double>();
+    // The parser already refuses numbers beyond a double's range; this keeps that true of any input.
+    const double d = J(_json).get<double>();
+    if (!std::isfinite(d)) {
+        Error("expected a finite number, got " + Content::Describe(J(_json)));
+        return false;
+    }
+    out = d;
     return true;
 }
 
@@ -130,8 +156,8 @@ bool FieldValue::Read(std::string& out) {
 
 bool FieldValue::Read(Vector2& out) {
     float v[2];
-    if (!ReadNumbers(J(_json), v, 2)) {
-        Error("expected [x, y], got " + Content::Describe(J(_json)));
+    if (const NumbersRead read = ReadNumbers(J(_json), v, 2); read != NumbersRead::Ok) {
+        Error((read == NumbersRead::TooLarge ? TOO_LARGE : "expected [x, y], got ") + Content::Describe(J(_json)));
         return false;
     }
     out = {v[0], v[1]};
@@ -140,8 +166,8 @@ bool FieldValue::Read(Vector2& out) {
 
 bool FieldValue::Read(Vector3& out) {
     float v[3];
-    if (!ReadNumbers(J(_json), v, 3)) {
-        Error("expected [x, y, z], got " + Content::Describe(J(_json)));
+    if (const NumbersRead read = ReadNumbers(J(_json), v, 3); read != NumbersRead::Ok) {
+        Error((read == NumbersRead::TooLarge ? TOO_LARGE : "expected [x, y, z], got ") + Content::Describe(J(_json)));
         return false;
     }
     out = {v[0], v[1], v[2]};
@@ -150,8 +176,8 @@ bool FieldValue::Read(Vector3& out) {
 
 bool FieldValue::Read(Quaternion& out) {
     float v[3];
-    if (!ReadNumbers(J(_json), v, 3)) {
-        Error("expected Euler angles in degrees [x, y, z], got " + Content::Describe(J(_json)));
+    if (const NumbersRead read = ReadNumbers(J(_json), v, 3); read != NumbersRead::Ok) {
+        Error((read == NumbersRead::TooLarge ? TOO_LARGE : "expected Euler angles in degrees [x, y, z], got ") + Content::Describe(J(_json)));
         return false;
     }
     out = Math::Euler({v[0], v[1], v[2]});
@@ -161,9 +187,15 @@ bool FieldValue::Read(Quaternion& out) {
 bool FieldValue::Read(Color& out) {
     const Json& value = J(_json);
     float v[4] = {1, 1, 1, 1};
-    if (ReadNumbers(value, v, 3) || ReadNumbers(value, v, 4)) {
+    const NumbersRead three = ReadNumbers(value, v, 3);
+    const NumbersRead four = three == NumbersRead::Ok ? three : ReadNumbers(value, v, 4);
+    if (three == NumbersRead::Ok || four == NumbersRead::Ok) {
         out = {v[0], v[1], v[2], v[3]};
         return true;
+    }
+    if (three == NumbersRead::TooLarge || four == NumbersRead::TooLarge) {
+        Error(TOO_LARGE + Content::Describe(value));
+        return false;
     }
     if (value.is_string() && ParseHexColor(value.get<std::string>(), out)) return true;
     Error("expected a colour [r, g, b], [r, g, b, a] or \"#rrggbb\", got " + Content::Describe(value));

@@ -5,7 +5,8 @@
 //
 // Every Read* either stores the value and returns true, or logs one error naming the file, the
 // object, the component and the field path (e.g. "_wrappingZones[1]") and returns false, leaving
-// the target as it was. Reading never throws.
+// the target as it was. Reading never throws. A number that is not finite once converted to the
+// field's type (1e308 in a float) is an error, not an infinity.
 
 #include <cstddef>
 #include <cstdint>
@@ -73,6 +74,8 @@ public:
 
     // Logs an error about this value, with the file, object, component and field path.
     void Error(std::string_view what) const;
+    // The value as written, cut at 40 characters, for messages.
+    std::string Describe() const;
 
 private:
     Content::LoadContext* _context;

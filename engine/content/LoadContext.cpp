@@ -5,71 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/content/ContentSceneSource.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace Engine::Content {
-
-namespace {
-// Finds only where a text stops being JSON (parsing without exceptions says only that it failed).
-class ParseErrorFinder final : public nlohmann::json_sax<Json> {
-public:
-    std::string message;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
-        message = error.what();
-        const size_t tagEnd = message.find("] ");
-        if (message.rfind("[json.exception.", 0) == 0 && tagEnd != std::string::npos) message = message.substr(tagEnd + 2);
-        return false;
-    }
-};
-}  // namespace
-
-bool ReadJsonFile(const std::string& path, Json& out, std::string& why) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        why = std::string("cannot read the file (") + std::strerror(errno) + ")";
-        return false;
-    }
-    std::string text;
-    char buffer[16384];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        why = "cannot read the file (read error)";
-        return false;
-    }
-    out = Json::parse(text, nullptr, false);
-    if (out.is_discarded()) {
-        ParseErrorFinder finder;
-        Json::sax_parse(text, &finder);
-        why = "not JSON: " + (finder.message.empty() ? std::string("syntax error") : finder.message);
-        return false;
-    }
-    return true;
-}
-
-std::string Describe(const Json& value) {
-    // Replace bad UTF-8 rather than fail: dumping must never abort.
-    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
-}
 
 std::string ContentStore::PathOf(std::string_view kind, std::string_view name) const {
     std::string path = _folder;
@@ -99,6 +40,10 @@ const Json* ContentStore::Prefab(const std::string& name, std::string& why) {
 std::shared_ptr<Asset> ContentStore::LoadAsset(const std::string& name, LoadContext& context, std::string& why) {
     auto cached = _assets.find(name);
     if (cached != _assets.end()) return cached->second;
+    if (!IsPlainName(name)) {
+        why = "no settings asset '" + name + "': an asset is named by its file name in settings/, without '/', '\\' or '..'";
+        return nullptr;
+    }
     const std::string path = PathOf("settings", name);
     if (context.FailedAssets().count(name)) {
         why = "settings asset '" + name + "' has errors (see " + path + " above)";

@@ -11,9 +11,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/content/FieldValue.h"
+#include "engine/content/JsonFile.h"
 
 namespace Engine {
 class Asset;
@@ -21,8 +20,6 @@ class GameObject;
 }  // namespace Engine
 
 namespace Engine::Content {
-
-using Json = nlohmann::json;
 
 // Where values come from, for messages and for resolving "#id" references.
 struct Location {
@@ -57,12 +54,6 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Asset>> _assets;
     std::vector<std::string> _assetsLoading;  // the chain being loaded, to catch assets that refer in a loop
 };
-
-// Reads a whole file and parses it; false with the reason ("cannot read the file (...)", "not
-// JSON: ...") in why.
-bool ReadJsonFile(const std::string& path, Json& out, std::string& why);
-// A short text form of a value for messages ("\"abc\"", "[1,2]"), cut at 40 characters.
-std::string Describe(const Json& value);
 
 class LoadContext {
 public:

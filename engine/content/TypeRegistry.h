@@ -151,6 +151,10 @@ public:
     // A field the files may set, by the name they use (usually the member's own name).
     template <class M, class C>
     TypeBuilder& Field(std::string name, M C::*member);
+    // A size, radius or extent (float, double, Vector2, Vector3): like Field, but a value below 0
+    // (in any component) is an error and leaves the field as it was.
+    template <class M, class C>
+    TypeBuilder& NonNegativeField(std::string name, M C::*member);
     // A method scene files may bind (button clicks, animation events, cut-scene ends).
     template <class C>
     TypeBuilder& Method(std::string name, void (C::*method)());
@@ -355,6 +359,28 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M C::*member) {
     static_assert(!std::is_function_v<M>, "TypeBuilder<T>::Field takes a data member; list methods with Method()");
     _info->AddField(std::move(name), [member](void* instance, FieldValue& value) {
         ReadField(value, static_cast<T*>(instance)->*member);
+    });
+    return *this;
+}
+
+namespace Detail {
+inline bool IsNonNegative(double value) { return value >= 0; }
+inline bool IsNonNegative(const Vector2& v) { return v.x >= 0 && v.y >= 0; }
+inline bool IsNonNegative(const Vector3& v) { return v.x >= 0 && v.y >= 0 && v.z >= 0; }
+}  // namespace Detail
+
+template <class T>
+template <class M, class C>
+TypeBuilder<T>& TypeBuilder<T>::NonNegativeField(std::string name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>, "TypeBuilder<T>::NonNegativeField: the member must belong to T or one of its bases");
+    _info->AddField(std::move(name), [member](void* instance, FieldValue& value) {
+        M read = static_cast<T*>(instance)->*member;
+        if (!ReadField(value, read)) return;
+        if (!Detail::IsNonNegative(read)) {
+            value.Error("expected a size of 0 or more, got " + value.Describe());
+            return;
+        }
+        static_cast<T*>(instance)->*member = read;
     });
     return *this;
 }

@@ -25,7 +25,7 @@ void NavAgent::Describe(TypeBuilder<NavAgent>& type) {
     type.Field("_speed", &NavAgent::_speed)
         .Field("_angularSpeed", &NavAgent::_angularSpeed)
         .Field("_acceleration", &NavAgent::_acceleration)
-        .Field("_radius", &NavAgent::_radius);
+        .NonNegativeField("_radius", &NavAgent::_radius);
 }
 
 bool NavAgent::SetDestination(const Vector3& destination) {

@@ -9,7 +9,7 @@
 namespace Engine {
 
 void NavObstacle::Describe(TypeBuilder<NavObstacle>& type) {
-    type.Field("_center", &NavObstacle::_center).Field("_size", &NavObstacle::_size);
+    type.Field("_center", &NavObstacle::_center).NonNegativeField("_size", &NavObstacle::_size);
 }
 
 void NavObstacle::SetCenter(const Vector3& center) {

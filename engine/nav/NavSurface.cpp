@@ -18,11 +18,11 @@ Vector2 FlatAxis(const Vector3& axis, const Vector2& fallback) {
 }  // namespace
 
 void NavSurface::Describe(TypeBuilder<NavSurface>& type) {
-    type.Field("_size", &NavSurface::_size)
+    type.NonNegativeField("_size", &NavSurface::_size)
         .Field("_center", &NavSurface::_center)
-        .Field("_cellSize", &NavSurface::_cellSize)
-        .Field("_agentRadius", &NavSurface::_agentRadius)
-        .Field("_agentHeight", &NavSurface::_agentHeight);
+        .NonNegativeField("_cellSize", &NavSurface::_cellSize)
+        .NonNegativeField("_agentRadius", &NavSurface::_agentRadius)
+        .NonNegativeField("_agentHeight", &NavSurface::_agentHeight);
 }
 
 void NavSurface::SetSize(const Vector3& size) {

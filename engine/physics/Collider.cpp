@@ -71,7 +71,7 @@ Placement PlacementOf(const Transform& t, const Vector3& center) {
 }  // namespace
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
-    type.Base<Collider>().Field("size", &BoxCollider::_size);
+    type.Base<Collider>().NonNegativeField("size", &BoxCollider::_size);
 }
 
 void BoxCollider::SetSize(const Vector3& size) {
@@ -91,7 +91,7 @@ Geometry::WorldShape BoxCollider::WorldShape() const {
 }
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {
-    type.Base<Collider>().Field("radius", &SphereCollider::_radius);
+    type.Base<Collider>().NonNegativeField("radius", &SphereCollider::_radius);
 }
 
 void SphereCollider::SetRadius(float radius) {
@@ -107,8 +107,8 @@ Geometry::WorldShape SphereCollider::WorldShape() const {
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& type) {
     type.Base<Collider>()
-        .Field("radius", &CapsuleCollider::_radius)
-        .Field("height", &CapsuleCollider::_height)
+        .NonNegativeField("radius", &CapsuleCollider::_radius)
+        .NonNegativeField("height", &CapsuleCollider::_height)
         .Field("axis", &CapsuleCollider::_axis);
 }
 

@@ -50,7 +50,7 @@ Rigidbody2D* Collider2D::AttachedRigidbody() const {
 }
 
 void BoxCollider2D::Describe(TypeBuilder<BoxCollider2D>& type) {
-    type.Base<Collider2D>().Field("size", &BoxCollider2D::_size);
+    type.Base<Collider2D>().NonNegativeField("size", &BoxCollider2D::_size);
 }
 
 Geometry::WorldShape BoxCollider2D::WorldShape() const {

@@ -12,7 +12,8 @@ namespace Engine {
 int PosixFileSystem::Open(const std::string& path, OpenMode mode, int& handle) {
     int flags = O_CLOEXEC;
     switch (mode) {
-        case OpenMode::Read: flags |= O_RDONLY; break;
+        // Non-blocking: opening a FIFO nobody writes to would otherwise wait for ever.
+        case OpenMode::Read: flags |= O_RDONLY | O_NONBLOCK; break;
         case OpenMode::Replace: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
         case OpenMode::Directory: flags |= O_RDONLY | O_DIRECTORY; break;
     }
@@ -21,6 +22,13 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode, int& handle) {
         fd = ::open(path.c_str(), flags, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return errno;
+    if (mode == OpenMode::Read) {
+        struct stat info;
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            return NOT_A_REGULAR_FILE;
+        }
+    }
     handle = fd;
     return 0;
 }
@@ -55,6 +63,12 @@ int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+int PosixFileSystem::Link(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) return 0;
+    // Where links cannot be made at all, say so in the one code callers check.
+    return errno == EPERM || errno == EXDEV || errno == ENOSYS ? ENOTSUP : errno;
+}
+
 int PosixFileSystem::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
 
 int PosixFileSystem::MakeDirectory(const std::string& path) {
@@ -71,8 +85,15 @@ std::string FileError::Describe() const {
     text += ' ';
     text += path;
     text += ": ";
-    text += std::strerror(code);
+    if (code == NOT_A_REGULAR_FILE) text += "not a regular file";
+    else if (code == FILE_TOO_LARGE) text += "larger than " + std::to_string(MAX_READ_BYTES >> 20) + " MB, the most a file read whole may hold";
+    else text += std::strerror(code);
     return text;
+}
+
+FileError ReadWholeFile(const std::string& path, std::string& out) {
+    PosixFileSystem fs;
+    return ReadWholeFile(fs, path, out);
 }
 
 FileError ReadWholeFile(IFileSystem& fs, const std::string& path, std::string& out) {
@@ -87,6 +108,12 @@ FileError ReadWholeFile(IFileSystem& fs, const std::string& path, std::string& o
             return {code, "read", path};
         }
         if (got == 0) break;
+        // Counted as read, not from the file's size: a file may grow while it is read.
+        if (got > MAX_READ_BYTES - out.size()) {
+            fs.Close(handle);
+            out.clear();
+            return {FILE_TOO_LARGE, "read", path};
+        }
         out.append(buffer, got);
     }
     if (int code = fs.Close(handle)) return {code, "close", path};

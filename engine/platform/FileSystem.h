@@ -3,6 +3,7 @@
 // test can fail any one of them; PosixFileSystem makes the real calls. Also where the game keeps its
 // own files on this machine (the user's data folder).
 
+#include <cerrno>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -10,13 +11,16 @@
 namespace Engine {
 
 enum class OpenMode {
-    Read,       // an existing file, for reading
+    Read,       // an existing regular file, for reading; never waits (a FIFO or a device is refused)
     Replace,    // create, or truncate an existing file, for writing (mode 0644)
     Directory,  // an existing folder, to sync its entries
 };
 
-// Each call returns 0 or an errno value (ENOENT when the path does not exist). File handles are the
-// implementation's own ints; every handle that opened must be closed.
+// Each call returns 0 or an errno value (ENOENT when the path does not exist), or one of the codes
+// below. File handles are the implementation's own ints; every handle that opened must be closed.
+constexpr int NOT_A_REGULAR_FILE = -1;  // Open(Read) found a folder, a FIFO, a device or a socket
+constexpr int FILE_TOO_LARGE = -2;      // ReadWholeFile stopped at its size limit
+
 class IFileSystem {
 public:
     virtual ~IFileSystem() = default;
@@ -30,6 +34,9 @@ public:
     virtual int Close(int handle) = 0;
     // Atomically replaces `to` with `from`, both in the same folder.
     virtual int Rename(const std::string& from, const std::string& to) = 0;
+    // A second name `to` for the file `from` (a hard link): no data is copied. EEXIST when `to` is
+    // there; file systems without links answer ENOTSUP, and callers copy instead.
+    virtual int Link(const std::string& from, const std::string& to) { (void)from, (void)to; return ENOTSUP; }
     virtual int Remove(const std::string& path) = 0;
     // One folder level; EEXIST when something is already there.
     virtual int MakeDirectory(const std::string& path) = 0;
@@ -44,6 +51,7 @@ public:
     int Sync(int handle) override;
     int Close(int handle) override;
     int Rename(const std::string& from, const std::string& to) override;
+    int Link(const std::string& from, const std::string& to) override;
     int Remove(const std::string& path) override;
     int MakeDirectory(const std::string& path) override;
     bool Exists(const std::string& path) override;
@@ -60,8 +68,15 @@ struct FileError {
     std::string Describe() const;
 };
 
-// The whole file into `out`. A missing file fails with code ENOENT.
+// What a reader of files it is handed accepts at most: far above any file the game writes or
+// ships (the largest scene is ~30 KB, a save ~1 KB), small enough to hold in memory at once.
+constexpr size_t MAX_READ_BYTES = size_t(4) << 20;
+
+// The whole file into `out`, at most MAX_READ_BYTES of it (FILE_TOO_LARGE past that, `out` left
+// empty). A missing file fails with code ENOENT; anything but a regular file with NOT_A_REGULAR_FILE.
 FileError ReadWholeFile(IFileSystem& fs, const std::string& path, std::string& out);
+// The same through the real file system, for the readers that have no IFileSystem of their own.
+FileError ReadWholeFile(const std::string& path, std::string& out);
 // Writes `data` to a new or truncated file, syncs and closes it; any failed call fails the whole.
 FileError WriteWholeFile(IFileSystem& fs, const std::string& path, std::string_view data);
 // Every missing folder along `path` (like mkdir -p); an existing folder is no error.

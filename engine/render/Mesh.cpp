@@ -8,9 +8,9 @@ namespace Engine {
 
 void Mesh::Describe(TypeBuilder<Mesh>& type) {
     type.Field("shape", &Mesh::shape)
-        .Field("size", &Mesh::size)
-        .Field("radius", &Mesh::radius)
-        .Field("height", &Mesh::height)
+        .NonNegativeField("size", &Mesh::size)
+        .NonNegativeField("radius", &Mesh::radius)
+        .NonNegativeField("height", &Mesh::height)
         .Field("cornerRadius", &Mesh::cornerRadius)
         .Field("tubeRadius", &Mesh::tubeRadius);
 }
