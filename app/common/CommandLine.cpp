@@ -51,6 +51,15 @@ bool CommandLine::Value(std::string& out) {
     return true;
 }
 
+bool CommandLine::FileName(std::string& out) {
+    if (!Value(out)) return false;
+    if (out.empty()) {
+        _error = Flag() + " needs a file name, got an empty one";
+        return false;
+    }
+    return true;
+}
+
 bool CommandLine::Number(uint64_t& out, uint64_t min, uint64_t max) {
     std::string text;
     if (!Value(text)) return false;

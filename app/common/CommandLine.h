@@ -31,6 +31,8 @@ public:
 
     // Takes the flag's value; false with "<flag> needs a value" when there is none.
     bool Value(std::string& out);
+    // Takes the flag's value as a file name; false with a message when there is none or it is empty.
+    bool FileName(std::string& out);
     // Takes the flag's value as a whole number in [min, max]; false with a message otherwise.
     bool Number(uint64_t& out, uint64_t min, uint64_t max);
     // Sets the error for a flag nobody knows; always false.

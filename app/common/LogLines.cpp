@@ -19,7 +19,7 @@ void AppendLogLine(std::string& line, uint64_t frame, Engine::LogLevel level, st
     line += ' ';
     line += Engine::LogLevelName(level);
     line += ' ';
-    line += text;
+    Engine::AppendPrintable(line, text);
 }
 
 void AppendEventText(std::string& line, std::string_view type, const std::string& payload) {
@@ -27,7 +27,8 @@ void AppendEventText(std::string& line, std::string_view type, const std::string
     line += type;
     if (payload.empty()) return;
     line += ' ';
-    line += payload;
+    // Payloads carry names from content files.
+    Engine::AppendPrintable(line, payload);
 }
 
 LogLines::LogLines(std::ostream& out, LineEnd end) : _out(out), _end(end) { Engine::Log::AddSink(this); }

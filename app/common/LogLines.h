@@ -15,7 +15,8 @@ class Runtime;
 
 namespace App {
 
-// Appends "<frame> <level> <text>" to line, without a line end.
+// Appends "<frame> <level> <text>" to line, without a line end; the text as Engine::AppendPrintable
+// writes it, so one entry is always one line.
 void AppendLogLine(std::string& line, uint64_t frame, Engine::LogLevel level, std::string_view text);
 // Appends "event <Type>" and, when there is one, " <payload>" to line, without a line end.
 void AppendEventText(std::string& line, std::string_view type, const std::string& payload);

@@ -1,23 +1,14 @@
 #include "app/common/TextFile.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/platform/FileSystem.h"
 
 namespace App {
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
-}
-
 bool ReadTouchScriptFile(const std::string& path, Engine::TouchScript& script, std::string& error) {
     std::string text;
-    if (!ReadWholeFile(path, text)) {
-        error = "cannot read touch script " + path;
+    // Bounded like every file the game is handed: a folder, a FIFO or a device is refused at once.
+    if (const Engine::FileError failure = Engine::ReadWholeFile(path, text); failure.Failed()) {
+        error = "--touches: cannot read touch script " + path + " (" + failure.Describe() + ")";
         return false;
     }
     return Engine::ParseTouchScript(text, path, script, error);

@@ -7,11 +7,10 @@
 
 namespace App {
 
-// Reads the file at path, as it is, into text; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& text);
-
-// Reads and parses a touch script file; false with error set ("cannot read touch script <path>",
-// or the parser's message naming the line) when the file is missing or broken.
+// Reads and parses a touch script file (the --touches flag's of every entry point); false with
+// error set ("--touches: cannot read touch script <path> (open <path>: No such file or
+// directory)", or the parser's message naming the line) when the
+// file is missing, not a regular file, larger than Engine::MAX_READ_BYTES or broken.
 bool ReadTouchScriptFile(const std::string& path, Engine::TouchScript& script, std::string& error);
 
 }  // namespace App

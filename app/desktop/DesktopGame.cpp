@@ -123,7 +123,7 @@ int RunDesktop(const DesktopOptions& options, std::ostream& out, const DesktopHo
     std::unique_ptr<Engine::IPreferencesBackend> prefsBackend;
     const std::string prefsPath = options.prefsFile.empty() ? Engine::DefaultPreferencesPath() : options.prefsFile;
     if (prefsPath.empty()) {
-        Engine::Log::Warning("no user data folder (HOME is not set): progress is kept in memory only");
+        Engine::Log::Warning("no user data folder (" + Engine::NoUserDataFolderReason() + "): progress is kept in memory only");
         prefsBackend = std::make_unique<Engine::MemoryPreferencesBackend>();
     } else {
         prefsBackend = std::make_unique<Engine::PreferencesFile>(fileSystem, prefsPath);

@@ -52,9 +52,9 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
             if (!line.Number(n, 1, 100000)) return false;
             options.level = int(n);
         }
-        else if (flag == "--prefs") { if (!line.Value(options.prefsFile)) return false; }
+        else if (flag == "--prefs") { if (!line.FileName(options.prefsFile)) return false; }
         else if (flag == "--screenshot") { if (!line.Value(options.screenshot)) return false; }
-        else if (flag == "--touches") { if (!line.Value(options.touchScript)) return false; }
+        else if (flag == "--touches") { if (!line.FileName(options.touchScript)) return false; }
         else if (flag == "--frames") { if (!line.Number(options.frames, 1, 100000000)) return false; }
         else if (flag == "--seed") { if (!line.Number(options.seed, 0, UINT64_MAX)) return false; }
         else if (flag == "--width" || flag == "--height") {

@@ -210,11 +210,20 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
         ~EventsOff() { Services::Events::EventTrace::SetSink(nullptr, nullptr); }
     } eventsOff;
 
-    // A tour from a given level: the save names it, as after winning the one before.
-    if (options.tourFrom >= 0)
-        host.Prefs().SetInt(Services::Data::ConstPrm::PrefsKey::NEXT_LEVEL_SCENE_NAME, int32_t(options.tourFrom));
     if (!host.Start()) return 2;
     const std::string& first = host.FirstScene();
+    std::vector<std::string> levels;
+    if (options.autoplayAll || options.tourFrom >= 0) levels = LevelList(options.contentDir, runtime);
+    // A tour from a given level: the save names it, as after winning the one before. Set before
+    // the first frame, in which the boot scene reads it; checked first, so a bad index is never saved.
+    if (options.tourFrom >= 0) {
+        if (size_t(options.tourFrom) >= levels.size()) {
+            out << "0 error --tour-from: " << options.tourFrom << " is past the last level of the list (" << levels.size()
+                << (levels.size() == 1 ? " level, " : " levels, ") << "first index 0)\n";
+            return 2;
+        }
+        host.Prefs().SetInt(Services::Data::ConstPrm::PrefsKey::NEXT_LEVEL_SCENE_NAME, int32_t(options.tourFrom));
+    }
 
     Engine::HeadlessPlatform platform(runtime, std::move(script));
     platform.SetTargetResolver([&runtime](const std::string& name, Engine::Vector2& pixel) {
@@ -229,7 +238,7 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
         // On a tour a lost level is left as it is and the tour moves on.
         botSettings.restartOnLose = !options.autoplayAll;
         bot.emplace(runtime, botSettings);
-        if (options.autoplayAll) tour.emplace(runtime, *bot, LevelList(options.contentDir, runtime), size_t(options.tourLevels));
+        if (options.autoplayAll) tour.emplace(runtime, *bot, levels, size_t(options.tourLevels));
     }
     const uint64_t frames = options.autoplayAll && !options.framesGiven ? 1000000 : options.frames;
     bool met = false;

@@ -65,8 +65,8 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
             if (!line.Number(n, 1, 100000)) return false;
             options.level = int(n);
         }
-        else if (flag == "--prefs") { if (!line.Value(options.prefsFile)) return false; }
-        else if (flag == "--touches") { if (!line.Value(options.touchScript)) return false; }
+        else if (flag == "--prefs") { if (!line.FileName(options.prefsFile)) return false; }
+        else if (flag == "--touches") { if (!line.FileName(options.touchScript)) return false; }
         else if (flag == "--until-log") { if (!line.Value(options.untilLog)) return false; }
         else if (flag == "--until-scene") { if (!line.Value(options.untilScene)) return false; }
         else if (flag == "--watch") {

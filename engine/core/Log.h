@@ -34,7 +34,13 @@ void AddSink(ILogSink* sink);
 void RemoveSink(ILogSink* sink);
 }  // namespace Log
 
-// Writes "<level>: <text>" lines to standard output (errors and warnings to standard error).
+// Appends text to out with every byte that is not part of printable UTF-8 (control characters,
+// line breaks, DEL, C1 controls, invalid or overlong sequences) written as \xHH, so a value from a
+// file can neither break a log line in two nor put terminal codes or bad UTF-8 on the screen.
+void AppendPrintable(std::string& out, std::string_view text);
+
+// Writes "<level>: <text>" lines to standard output (errors and warnings to standard error), the
+// text as AppendPrintable writes it.
 class ConsoleLogSink final : public ILogSink {
 public:
     void Write(LogLevel level, std::string_view text) override;

@@ -86,7 +86,7 @@ TEST(CommandLineTest, MissingTouchScriptIsNamed) {
     Engine::TouchScript script;
     std::string error;
     EXPECT_FALSE(ReadTouchScriptFile("no/such/touches.txt", script, error));
-    EXPECT_EQ(error, "cannot read touch script no/such/touches.txt");
+    EXPECT_EQ(error, "--touches: cannot read touch script no/such/touches.txt (open no/such/touches.txt: No such file or directory)");
 }
 
 TEST(LogLinesTest, EntriesBeforeTheRuntimeCarryFrameZeroAndTheWatchedTextIsSeen) {

@@ -55,8 +55,9 @@ bool ParseTouchScript(std::string_view text, std::string_view sourceName, TouchS
 
         std::istringstream words(line);
         std::vector<std::string> fields;
-        for (std::string word; words >> word;) fields.push_back(word);
-        if (fields.empty() || fields[0][0] == '#') {
+        // A word that starts with '#' starts a comment, wherever it stands ("10 began 5 5 # tap").
+        for (std::string word; words >> word && word[0] != '#';) fields.push_back(word);
+        if (fields.empty()) {
             if (end == text.size()) break;
             continue;
         }

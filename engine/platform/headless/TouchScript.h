@@ -7,7 +7,7 @@
 // frame: the frame (1 = the first) in whose touch list the event first shows; phase: began, moved,
 // stationary, ended or cancelled; x, y: pixels, origin bottom left; @object: a scene object's name
 // (or path "Parent/Child") instead of a point: the platform's resolver turns it into the pixel
-// where the object shows in that frame; finger: the finger id, 0 when omitted. Blank lines and lines starting with '#' are ignored. Frames must not go backwards.
+// where the object shows in that frame; finger: the finger id, 0 when omitted. Blank lines are ignored, and a word starting with '#' starts a comment that runs to the line's end. Frames must not go backwards.
 // A finger's touch stays in the list (stationary) between its began and ended lines.
 
 #include <cstdint>
