@@ -126,7 +126,14 @@ int RunDesktop(const DesktopOptions& options, std::ostream& out, const DesktopHo
         Engine::Log::Warning("no user data folder (" + Engine::NoUserDataFolderReason() + "): progress is kept in memory only");
         prefsBackend = std::make_unique<Engine::MemoryPreferencesBackend>();
     } else {
-        prefsBackend = std::make_unique<Engine::PreferencesFile>(fileSystem, prefsPath);
+        auto file = std::make_unique<Engine::PreferencesFile>(fileSystem, prefsPath);
+        std::string holder;
+        // The game is already open on this save: a second window would undo the first one's progress.
+        if (file->Lock(holder) == Engine::FileLock::Result::Held) {
+            Engine::Log::Error("tapewise is already running with the save " + prefsPath + " (process " + holder + ")");
+            return 1;
+        }
+        prefsBackend = std::move(file);
     }
 
     GameHostSettings settings;

@@ -168,8 +168,16 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
     // The store outlives the runtime: components may still use it while their scenes unload.
     Engine::PosixFileSystem fileSystem;
     std::unique_ptr<Engine::IPreferencesBackend> prefsBackend;
-    if (options.prefsFile.empty()) prefsBackend = std::make_unique<Engine::MemoryPreferencesBackend>();
-    else prefsBackend = std::make_unique<Engine::PreferencesFile>(fileSystem, options.prefsFile);
+    if (!options.prefsFile.empty()) {
+        auto file = std::make_unique<Engine::PreferencesFile>(fileSystem, options.prefsFile);
+        std::string holder;
+        // A second game on one save would undo the first one's progress: this one plays on without it.
+        if (file->Lock(holder) == Engine::FileLock::Result::Held)
+            Engine::Log::Error("preferences: " + options.prefsFile + " is in use by another running game (process " + holder +
+                               "): this run keeps its progress in memory only");
+        else prefsBackend = std::move(file);
+    }
+    if (!prefsBackend) prefsBackend = std::make_unique<Engine::MemoryPreferencesBackend>();
 
     GameHostSettings settings;
     settings.contentDir = options.contentDir;
@@ -218,8 +226,8 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
     // the first frame, in which the boot scene reads it; checked first, so a bad index is never saved.
     if (options.tourFrom >= 0) {
         if (size_t(options.tourFrom) >= levels.size()) {
-            out << "0 error --tour-from: " << options.tourFrom << " is past the last level of the list (" << levels.size()
-                << (levels.size() == 1 ? " level, " : " levels, ") << "first index 0)\n";
+            out << "0 error --tour-from: " << options.tourFrom << " is past the last level (the list has " << levels.size()
+                << (levels.size() == 1 ? " level" : " levels") << ", from index 0)\n";
             return 2;
         }
         host.Prefs().SetInt(Services::Data::ConstPrm::PrefsKey::NEXT_LEVEL_SCENE_NAME, int32_t(options.tourFrom));

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -38,6 +39,11 @@ public:
     // there; file systems without links answer ENOTSUP, and callers copy instead.
     virtual int Link(const std::string& from, const std::string& to) { (void)from, (void)to; return ENOTSUP; }
     virtual int Remove(const std::string& path) = 0;
+    // The names in a folder (not "." or ".."), in no particular order; ENOTSUP where it cannot list.
+    virtual int ListFolder(const std::string& folder, std::vector<std::string>& names) {
+        (void)folder, (void)names;
+        return ENOTSUP;
+    }
     // One folder level; EEXIST when something is already there.
     virtual int MakeDirectory(const std::string& path) = 0;
     virtual bool Exists(const std::string& path) = 0;
@@ -53,6 +59,7 @@ public:
     int Rename(const std::string& from, const std::string& to) override;
     int Link(const std::string& from, const std::string& to) override;
     int Remove(const std::string& path) override;
+    int ListFolder(const std::string& folder, std::vector<std::string>& names) override;
     int MakeDirectory(const std::string& path) override;
     bool Exists(const std::string& path) override;
 };

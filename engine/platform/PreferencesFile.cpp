@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -275,6 +277,36 @@ PreferencesFile::PreferencesFile(IFileSystem& fs, std::string path) : _fs(fs), _
     assert(!_path.empty() && "PreferencesFile: no path; use DefaultPreferencesPath() or the --prefs file");
 }
 
+std::string PreferencesFile::TemporaryPath() const { return _path + ".tmp-" + std::to_string(::getpid()); }
+
+std::string PreferencesFile::BackupTemporaryPath() const { return BackupPath() + ".tmp-" + std::to_string(::getpid()); }
+
+FileLock::Result PreferencesFile::Lock(std::string& holder) {
+    std::string error;
+    FileError folderError = CreateDirectories(_fs, ParentFolder(_path));
+    const FileLock::Result result = folderError.Failed() ? FileLock::Result::Failed : _lock.Acquire(LockPath(), holder, error);
+    if (folderError.Failed()) error = folderError.Describe();
+    if (result == FileLock::Result::Failed)
+        Log::Warning("preferences: cannot lock " + LockPath() + " (" + error + "): a second game on this save would go unnoticed");
+    return result;
+}
+
+void PreferencesFile::RemoveStaleTemporaries() {
+    _fs.Remove(TemporaryPath());
+    _fs.Remove(BackupTemporaryPath());
+    // The fixed names earlier builds wrote.
+    _fs.Remove(_path + ".tmp");
+    _fs.Remove(BackupPath() + ".tmp");
+    if (!_lock.IsLocked()) return;
+    const std::string folder = ParentFolder(_path);
+    const size_t slash = _path.rfind('/');
+    const std::string name = slash == std::string::npos ? _path : _path.substr(slash + 1);
+    std::vector<std::string> names;
+    if (_fs.ListFolder(folder, names) != 0) return;
+    for (const std::string& entry : names)
+        if (entry.rfind(name + ".tmp-", 0) == 0 || entry.rfind(name + ".bak.tmp-", 0) == 0) _fs.Remove(folder + "/" + entry);
+}
+
 PreferencesFile::ReadOutcome PreferencesFile::ReadValid(const std::string& path, PreferencesSnapshot& out) {
     std::string text;
     const FileError error = ReadWholeFile(_fs, path, text);
@@ -309,8 +341,7 @@ PreferencesResult PreferencesFile::Load(PreferencesSnapshot& out) {
     out.clear();
     // Left by a save that was interrupted: never read, since it may be incomplete; the rename that
     // would have made it the prefs file never happened.
-    _fs.Remove(TemporaryPath());
-    _fs.Remove(BackupPath() + ".tmp");
+    RemoveStaleTemporaries();
 
     const ReadOutcome main = ReadValid(_path, out);
     if (main == ReadOutcome::Loaded) return PreferencesResult::Ok;
@@ -346,15 +377,17 @@ FileError PreferencesFile::WriteSnapshot(const std::string& text) {
         PreferencesSnapshot ignored;
         std::string reason;
         if (ParsePreferencesText(current, ignored, reason)) {
-            const std::string backupTemporary = BackupPath() + ".tmp";
-            FileError error = WriteWholeFile(_fs, backupTemporary, current);
-            if (!error.Failed()) {
-                if (int code = _fs.Rename(backupTemporary, BackupPath())) error = {code, "rename", backupTemporary};
-            }
-            if (error.Failed()) {
-                _fs.Remove(backupTemporary);
-                _fs.Remove(temporary);
-                return error;
+            if (FileError error = RefreshBackup(current); error.Failed()) {
+                // The new file is written and synced: a backup that finds no room must not cost the
+                // save. The previous backup stays; the next save that has room refreshes it.
+                if (error.code != ENOSPC && error.code != EDQUOT && error.code != EFBIG) {
+                    _fs.Remove(temporary);
+                    return error;
+                }
+                const std::string kind = "backup " + error.path;
+                if (_reportedFailures.insert(kind).second)
+                    Log::Warning("preferences: no room to refresh the backup " + BackupPath() + " (" + error.Describe() +
+                                 "); saved without it");
             }
         } else if (FileError error = KeepAside(_path, reason); error.Failed()) {
             _fs.Remove(temporary);
@@ -377,6 +410,30 @@ FileError PreferencesFile::WriteSnapshot(const std::string& text) {
     if (syncCode) return {syncCode, "fsync", folder};
     if (closeCode) return {closeCode, "close", folder};
     return {};
+}
+
+FileError PreferencesFile::RefreshBackup(const std::string& current) {
+    const std::string backupTemporary = BackupTemporaryPath();
+    // A second name for the current file needs no room for its bytes; only where names cannot be
+    // shared is it copied.
+    FileError error;
+    int code = _fs.Link(_path, backupTemporary);
+    if (code == EEXIST) {
+        // Left by an earlier process of the same id that was killed here.
+        _fs.Remove(backupTemporary);
+        code = _fs.Link(_path, backupTemporary);
+    }
+    const bool linked = code == 0;
+    if (code == ENOTSUP) error = WriteWholeFile(_fs, backupTemporary, current);
+    else if (code) error = {code, "link", _path};
+    if (!error.Failed()) {
+        if (int renameCode = _fs.Rename(backupTemporary, BackupPath())) error = {renameCode, "rename", backupTemporary};
+    }
+    // A rename between two names of one file (a save killed after the backup, before the new file
+    // replaced the old one, leaves the backup a second name of the prefs file) does nothing and
+    // leaves the temporary name behind.
+    if (error.Failed() || linked) _fs.Remove(backupTemporary);
+    return error;
 }
 
 void PreferencesFile::ReportSaveFailure(const FileError& error) {

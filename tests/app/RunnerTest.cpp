@@ -8,6 +8,7 @@
 
 #include "app/headless/Runner.h"
 #include "app/headless/RunnerOptions.h"
+#include "engine/platform/PreferencesFile.h"
 #include "tests/app/RunWith.h"
 
 namespace App {
@@ -139,6 +140,71 @@ TEST(RunnerTest, CommandLineRejectsUnknownFlagsAndBadValues) {
     EXPECT_TRUE(bot.framesGiven);
     EXPECT_EQ(bot.validateFiles, (std::vector<std::string>{"a.json", "b.json"}));
     EXPECT_EQ(bot.seed, 2u);
+}
+
+TEST(RunnerTest, ASecondGameOnOneSavePlaysInMemoryAndLeavesTheFileAsItIs) {
+    const std::string prefs = testing::TempDir() + "runner-locked-" + std::to_string(getpid()) + ".txt";
+    const std::vector<std::string> args = {"--content", EXAMPLES + "/content", "--frames", "3", "--prefs", prefs};
+    ASSERT_NE(RunWith(args).output.find("1 log visit 1\n"), std::string::npos);
+    std::ifstream before(prefs, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    {
+        // The first game, still running.
+        Engine::PosixFileSystem files;
+        Engine::PreferencesFile first(files, prefs);
+        std::string holder;
+        ASSERT_EQ(first.Lock(holder), Engine::FileLock::Result::Locked);
+        const RunResult second = RunWith(args);
+        EXPECT_EQ(second.status, 0);
+        EXPECT_EQ(second.output.rfind("0 error preferences: " + prefs + " is in use by another running game (process " +
+                                          std::to_string(getpid()) + "): this run keeps its progress in memory only\n", 0),
+                  0u)
+            << second.output;
+        EXPECT_NE(second.output.find("1 log visit 1\n"), std::string::npos) << second.output;
+        std::ifstream after(prefs, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), bytes);
+    }
+    EXPECT_NE(RunWith(args).output.find("1 log visit 2\n"), std::string::npos);
+    for (const char* suffix : {"", ".bak", ".lock"}) std::remove((prefs + suffix).c_str());
+}
+
+TEST(RunnerTest, CommandLineErrorsNameTheFlag) {
+    const std::string content = EXAMPLES + "/content";
+    // Rejected while parsing.
+    struct ParseCase {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const ParseCase parseCases[] = {
+        {{"--prefs", ""}, "--prefs needs a file name, got an empty one"},
+        {{"--touches", ""}, "--touches needs a file name, got an empty one"},
+        {{"--tour-from", "-1"}, "--tour-from: '-1' is not a whole number from 0 to 100000"},
+    };
+    for (const ParseCase& c : parseCases) {
+        RunnerOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseRunnerOptions(c.args, options, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+    // Rejected once the files and the content are there to look at.
+    struct RunCase {
+        std::vector<std::string> args;
+        std::string line;  // one of the lines printed
+    };
+    const RunCase runCases[] = {
+        {{"--content", content, "--touches", testing::TempDir()},
+         "0 error --touches: cannot read touch script " + testing::TempDir() + " (open " + testing::TempDir() + ": not a regular file)"},
+        {{"--content", content, "--touches", "/dev/zero"},
+         "0 error --touches: cannot read touch script /dev/zero (open /dev/zero: not a regular file)"},
+        // Without a scene list asset the levels are the build list after its first scene.
+        {{"--content", content, "--autoplay-all", "--tour-from", "2"},
+         "0 error --tour-from: 2 is past the last level (the list has 2 levels, from index 0)"},
+    };
+    for (const RunCase& c : runCases) {
+        const RunResult run = RunWith(c.args);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find(c.line + "\n"), std::string::npos) << run.output;
+    }
 }
 
 }  // namespace

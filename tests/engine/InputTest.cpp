@@ -40,6 +40,8 @@ TEST(InputTest, ScriptedFingerShowsEachPhaseInItsFrame) {
         {"3 began 10 10\n3 ended 10 10\n", 5, "..B*E."},
         // A move under 0.1 pixel is still a move: nothing is rounded away.
         {"1 began 10 10\n2 moved 10.05 10\n", 3, "B*MS"},
+        // A comment may follow a line's fields, or stand where a finger id would.
+        {"2 began 10 10 # tap\n3 ended 10 10 0 #lift\n", 4, ".B*E."},
     };
     for (const Case& c : cases) EXPECT_EQ(PhasesOf(c.script, c.frames), c.phases) << c.script;
 }

@@ -310,6 +310,87 @@ TEST_F(PreferencesDurabilityTest, AFullDiskOrAReadOnlyFolderIsReportedOnceAndPla
     }
 }
 
+TEST_F(PreferencesDurabilityTest, OneGamePerSaveAndALockLeftByAKilledGameIsTakenOver) {
+    std::string holder;
+    {
+        PreferencesFile first(files, path);
+        ASSERT_EQ(first.Lock(holder), FileLock::Result::Locked);
+        PreferencesFile second(files, path);
+        EXPECT_EQ(second.Lock(holder), FileLock::Result::Held);
+        EXPECT_EQ(holder, std::to_string(getpid()));
+    }
+    // A game killed while it holds the lock leaves the lock file, not the lock.
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        PosixFileSystem childFiles;
+        PreferencesFile file(childFiles, path);
+        std::string ignored;
+        const char locked = file.Lock(ignored) == FileLock::Result::Locked ? 'y' : 'n';
+        if (write(pipeEnds[1], &locked, 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    close(pipeEnds[1]);
+    char locked = 0;
+    ASSERT_EQ(read(pipeEnds[0], &locked, 1), 1);
+    close(pipeEnds[0]);
+    EXPECT_EQ(locked, 'y');
+    PreferencesFile mine(files, path);
+    EXPECT_EQ(mine.Lock(holder), FileLock::Result::Held);
+    EXPECT_EQ(holder, std::to_string(child));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(mine.Lock(holder), FileLock::Result::Locked);
+    EXPECT_TRUE(fs::exists(path + ".lock"));
+}
+
+TEST_F(PreferencesDurabilityTest, ADiskWithRoomForTheNewFileButNotACopyOfTheOldStillSaves) {
+    // Two pages of room on a RAM disk of the child's own: the old save and the new one take one
+    // each, so a backup copy would not fit; the backup is a second name for the old file instead.
+    const PreferencesSnapshot old{{"Journal", std::string(3000, 'o')}};
+    const PreferencesSnapshot next{{"Journal", std::string(3000, 'n')}};
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        std::string out;
+        if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=8k") != 0) {
+            out = std::string("skip cannot mount a small RAM disk (") + std::strerror(errno) + ")";
+        } else {
+            LogCapture log;
+            PosixFileSystem childFiles;
+            PreferencesFile file(childFiles, path);
+            const bool first = file.Save(old) == PreferencesResult::Ok;
+            // Nothing else fits now: the disk is full once the new file is written.
+            const bool second = file.Save(next) == PreferencesResult::Ok;
+            PreferencesSnapshot main, backup;
+            std::string reason;
+            const bool mainOk = ParsePreferencesText(Bytes(path), main, reason);
+            const bool backupOk = ParsePreferencesText(Bytes(path + ".bak"), backup, reason);
+            out = std::string(first ? "first " : "first-failed ") + (second ? "second " : "second-failed ") +
+                  (mainOk && main == next ? "main-new " : "main-wrong ") + (backupOk && backup == old ? "backup-old " : "backup-wrong ") +
+                  std::to_string(log.Count(LogLevel::Error)) + " errors";
+        }
+        const ssize_t ignored = write(pipeEnds[1], out.data(), out.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    const std::string out = ReadAll(pipeEnds[0]);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (out.rfind("skip ", 0) == 0) GTEST_SKIP() << out.substr(5);
+    EXPECT_EQ(out, "first second main-new backup-old 0 errors");
+}
+
 // Complements the damaged-file table of PreferencesFileTest: entries of the wrong kind, each in a
 // file whose checksum is right (as a hand edit that recomputed it would leave), fall back to the
 // backup and are kept aside.

@@ -119,6 +119,10 @@ private:
     std::map<int, std::string> _paths;
 };
 
+// The names this process gives its temporaries while it saves.
+const std::string TMP = ".tmp-" + std::to_string(getpid());
+const std::string BAK_TMP = ".bak.tmp-" + std::to_string(getpid());
+
 class PreferencesFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -219,13 +223,13 @@ TEST_F(PreferencesFileTest, AFailedCallAnywhereInASaveLeavesTheOldOrTheNewSnapsh
     FaultyFileSystem counting;
     ASSERT_EQ(PreferencesFile(counting, path).Save(next), PreferencesResult::Ok);
     const std::vector<std::string> calls = counting.calls;
-    const auto replace = std::find(calls.begin(), calls.end(), "rename " + path + ".tmp");
+    const auto replace = std::find(calls.begin(), calls.end(), "rename " + path + TMP);
     ASSERT_NE(replace, calls.end());
     const int replaceCall = int(replace - calls.begin()) + 1;
     // Durable: the new text is on the device before it replaces the file, and the folder entry after.
     auto position = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
-    EXPECT_LT(position("fsync " + path + ".tmp"), replaceCall - 1);
-    EXPECT_LT(position("rename " + path + ".bak.tmp"), replaceCall - 1);
+    EXPECT_LT(position("fsync " + path + TMP), replaceCall - 1);
+    EXPECT_LT(position("rename " + path + BAK_TMP), replaceCall - 1);
     EXPECT_EQ(position("fsync " + folder), replaceCall + 1);
 
     for (int n = 1; n <= int(calls.size()); ++n) {
@@ -247,10 +251,31 @@ TEST_F(PreferencesFileTest, AFailedCallAnywhereInASaveLeavesTheOldOrTheNewSnapsh
     }
 }
 
+TEST_F(PreferencesFileTest, ABackupCopyThatFindsNoRoomIsSkippedAndTheSaveSucceeds) {
+    // This file system cannot link, so the backup is a copy; the disk fills while it is written.
+    const PreferencesSnapshot first{{"PlayerBank", int32_t(1)}}, second{{"PlayerBank", int32_t(2)}},
+        third{{"PlayerBank", int32_t(3)}};
+    ASSERT_EQ(PreferencesFile(fs, path).Save(first), PreferencesResult::Ok);
+    ASSERT_EQ(PreferencesFile(fs, path).Save(second), PreferencesResult::Ok);
+    FaultyFileSystem faulty;
+    faulty.failMatching = "write " + path + BAK_TMP;
+    faulty.failCode = ENOSPC;
+    LogCapture log;
+    EXPECT_EQ(PreferencesFile(faulty, path).Save(third), PreferencesResult::Ok);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "no room to refresh the backup"), 1);
+    PreferencesSnapshot backup;
+    std::string reason;
+    ASSERT_TRUE(ParsePreferencesText(Bytes(path + ".bak"), backup, reason)) << reason;
+    EXPECT_TRUE(SameSnapshot(backup, first));
+    EXPECT_TRUE(SameSnapshot(LoadFresh(), third));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"prefs.txt", "prefs.txt.bak"}));
+}
+
 TEST_F(PreferencesFileTest, ARepeatedFailureIsReportedOnceUntilASaveSucceeds) {
     FaultyFileSystem faulty;
     faulty.failCode = EROFS;
-    const std::string readOnly = "open " + path + ".tmp";
+    const std::string readOnly = "open " + path + TMP;
     PreferencesFile file(faulty, path);
     LogCapture log;
     faulty.failMatching = readOnly;
@@ -258,7 +283,7 @@ TEST_F(PreferencesFileTest, ARepeatedFailureIsReportedOnceUntilASaveSucceeds) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(log.Count(LogLevel::Error, std::strerror(EROFS)), 1);
 
-    faulty.failMatching = "fsync " + path + ".tmp";
+    faulty.failMatching = "fsync " + path + TMP;
     EXPECT_EQ(file.Save({{"PlayerBank", int32_t(4)}}), PreferencesResult::Failed);
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
 
@@ -346,12 +371,12 @@ TEST_F(PreferencesFileTest, AStaleTemporaryFileIsNeverRead) {
     const PreferencesSnapshot old{{"PlayerBank", int32_t(10)}};
     const std::string complete = FormatPreferencesText({{"PlayerBank", int32_t(99)}});
     // Interrupted before the rename, with a complete and valid temporary file.
-    Put(path + ".tmp", complete);
-    Put(path + ".bak.tmp", complete);
+    Put(path + TMP, complete);
+    Put(path + BAK_TMP, complete);
     EXPECT_TRUE(LoadFresh().empty());
 
     ASSERT_EQ(PreferencesFile(fs, path).Save(old), PreferencesResult::Ok);
-    Put(path + ".tmp", complete);
+    Put(path + TMP, complete);
     LogCapture log;
     EXPECT_TRUE(SameSnapshot(LoadFresh(), old));
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
