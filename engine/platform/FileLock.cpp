@@ -9,6 +9,7 @@
 
 namespace Engine {
 
+#if !defined(__EMSCRIPTEN__)
 namespace {
 
 std::string Failure(const char* call, const std::string& path) {
@@ -16,9 +17,15 @@ std::string Failure(const char* call, const std::string& path) {
 }
 
 }  // namespace
+#endif
 
 FileLock::Result FileLock::Acquire(const std::string& lockPath, std::string& holder, std::string& error) {
     Release();
+#if defined(__EMSCRIPTEN__)
+    // Its flock succeeds without locking anything: claiming the lock would be a lie.
+    (void)lockPath, (void)holder, (void)error;
+    return Result::Unavailable;
+#else
     // O_NOFOLLOW and the regular-file check: the lock file is written, so it must be ours to write.
     int fd;
     do {
@@ -59,6 +66,7 @@ FileLock::Result FileLock::Acquire(const std::string& lockPath, std::string& hol
     (void)wrote;
     _handle = fd;
     return Result::Locked;
+#endif
 }
 
 void FileLock::Release() {

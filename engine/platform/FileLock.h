@@ -13,7 +13,8 @@ public:
     enum class Result {
         Locked,  // this process holds the lock until Release or destruction
         Held,    // another live process holds it
-        Failed,  // the lock file cannot be made or locked (a read-only folder, no locks here)
+        Failed,  // the lock file cannot be made or locked (a read-only folder, a lock file that is a FIFO)
+        Unavailable,  // this platform has no advisory locks (WebAssembly: its flock does nothing)
     };
 
     FileLock() = default;

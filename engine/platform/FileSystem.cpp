@@ -67,7 +67,7 @@ int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
 int PosixFileSystem::Link(const std::string& from, const std::string& to) {
     if (::link(from.c_str(), to.c_str()) == 0) return 0;
     // Where links cannot be made at all, say so in the one code callers check.
-    return errno == EPERM || errno == EXDEV || errno == ENOSYS ? ENOTSUP : errno;
+    return errno == EPERM || errno == EXDEV || errno == ENOSYS || errno == EMLINK || errno == EOPNOTSUPP ? ENOTSUP : errno;
 }
 
 int PosixFileSystem::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }

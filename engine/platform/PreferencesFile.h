@@ -55,7 +55,7 @@ public:
 
     // Takes the save's lock (see the header), creating the folder when missing. Held: another
     // running game has it (holder: its process id); the caller must not use this back end then.
-    // Failed (logged as a warning): no lock can be had here, and saving goes on without one.
+    // Failed (logged as a warning) or Unavailable (WebAssembly, not logged): saving goes on unlocked.
     FileLock::Result Lock(std::string& holder);
 
     const std::string& Path() const { return _path; }

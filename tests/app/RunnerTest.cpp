@@ -143,6 +143,9 @@ TEST(RunnerTest, CommandLineRejectsUnknownFlagsAndBadValues) {
 }
 
 TEST(RunnerTest, ASecondGameOnOneSavePlaysInMemoryAndLeavesTheFileAsItIs) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "WebAssembly has no advisory file locks";
+#endif
     const std::string prefs = testing::TempDir() + "runner-locked-" + std::to_string(getpid()) + ".txt";
     const std::vector<std::string> args = {"--content", EXAMPLES + "/content", "--frames", "3", "--prefs", prefs};
     ASSERT_NE(RunWith(args).output.find("1 log visit 1\n"), std::string::npos);
