@@ -89,9 +89,24 @@ TEST_F(LevelPlayTest, AQuickPlayerWrapsBothEnemiesWinsCollectsTheRewardAndContin
     EXPECT_GE(Count(log, " trace text GameScreens/WinScreen/MoneyView/MoneyCounter/MoneyText \"100\"\n"), 1);
 }
 
+// The frame number of the first line that contains fragment; -1 when none does.
+long FrameOf(const std::string& log, const std::string& fragment) {
+    const size_t at = log.find(fragment);
+    if (at == std::string::npos) return -1;
+    const size_t lineStart = log.rfind('\n', at);
+    return std::stol(log.substr(lineStart == std::string::npos ? 0 : lineStart + 1));
+}
+
 TEST_F(LevelPlayTest, APlayerWhoNeverTapsIsCaughtDiesOnceAndRestarts) {
     const std::string log =
-        Play("1420 began @GameScreens/LoseScreen/RestartButton\n1421 ended @GameScreens/LoseScreen/RestartButton\n", 1430);
+        Play("1420 began @GameScreens/LoseScreen/RestartButton\n1421 ended @GameScreens/LoseScreen/RestartButton\n", 1430,
+             true);
+    // The lose screen is up in the frame of the loss (it comes in later, see the screens' test);
+    // the punch knocks the character down in the frame it lands.
+    EXPECT_GT(FrameOf(log, "event GameLoseEvent"), 0);
+    EXPECT_EQ(FrameOf(log, " trace activated GameScreens/LoseScreen\n"), FrameOf(log, "event GameLoseEvent"));
+    EXPECT_GT(FrameOf(log, "event PlayerDieEvent"), FrameOf(log, "event GameLoseEvent"));
+    EXPECT_EQ(FrameOf(log, " trace animator Player SetTrigger KnockDown"), FrameOf(log, "event PlayerDieEvent")) << log;
     EXPECT_EQ(Count(log, "event GameLoseEvent"), 1) << "a level ends once, whichever enemy arrives";
     EXPECT_EQ(Count(log, "event PlayerDieEvent"), 1) << "the second enemy's punch finds the player dead";
     EXPECT_EQ(Count(log, "log Player DIE!!!"), 1);
