@@ -60,17 +60,32 @@ Engine::GameObject& Walker(Engine::Runtime& runtime, const char* name, bool isPl
     return object;
 }
 
-TEST(CutSceneTriggerTest, OnlyThePlayerStartsTheCutSceneWhichHoldsItsWalkUntilTheTimelineEnds) {
+// The game's trigger prefab at the origin, a player walker out of its volume, and the walk's stand-in.
+struct CutSceneTriggerTest : ::testing::Test {
     Engine::LogCapture log;
     Engine::Runtime runtime;
-    Engine::ContentSceneSource content(std::string(TAPEWISE_SOURCE_DIR) + "/content");
-    Engine::GameObject* trigger = content.Instantiate("CutSceneTrigger");
-    ASSERT_NE(trigger, nullptr);
-    auto* cutscene = trigger->GetComponentInChildren<Engine::CutscenePlayer>(true);
-    ASSERT_NE(cutscene, nullptr);
-    Engine::GameObject& enemy = Walker(runtime, "Enemy", false);
+    Engine::ContentSceneSource content{std::string(TAPEWISE_SOURCE_DIR) + "/content"};
+    Engine::CutscenePlayer* cutscene = nullptr;
     Engine::GameObject& player = Walker(runtime, "Player", true);
     SpeedStandIn walk;
+
+    void SetUp() override {
+        Engine::GameObject* trigger = content.Instantiate("CutSceneTrigger");
+        ASSERT_NE(trigger, nullptr);
+        cutscene = trigger->GetComponentInChildren<Engine::CutscenePlayer>(true);
+        ASSERT_NE(cutscene, nullptr);
+    }
+    // The player steps out of the volume and back in.
+    void WalkInAgain() {
+        player.GetTransform().SetPosition({0, 0, -5});
+        runtime.Frame();
+        player.GetTransform().SetPosition({0, 0, 0});
+        runtime.Frame();
+    }
+};
+
+TEST_F(CutSceneTriggerTest, OnlyThePlayerStartsTheCutSceneWhichHoldsItsWalkUntilTheTimelineEnds) {
+    Engine::GameObject& enemy = Walker(runtime, "Enemy", false);
     runtime.Frame();
     EXPECT_FALSE(cutscene->GetGameObject().ActiveSelf()) << "the cut scene waits, inactive";
 
@@ -100,10 +115,7 @@ TEST(CutSceneTriggerTest, OnlyThePlayerStartsTheCutSceneWhichHoldsItsWalkUntilTh
 
     // No one-shot guard: walking in again raises the start again, and the cut scene plays again
     // from its beginning, so its end lets the walk go again.
-    player.GetTransform().SetPosition({0, 0, -5});
-    runtime.Frame();
-    player.GetTransform().SetPosition({0, 0, 0});
-    runtime.Frame();
+    WalkInAgain();
     EXPECT_EQ(walk.starts, 2);
     EXPECT_TRUE(cutscene->IsPlaying());
     EXPECT_LT(cutscene->PlayTime(), 0.05f);
@@ -115,19 +127,10 @@ TEST(CutSceneTriggerTest, OnlyThePlayerStartsTheCutSceneWhichHoldsItsWalkUntilTh
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
 }
 
-TEST(CutSceneTriggerTest, ATapDuringTheCutSceneSkipsToItsEndWhichLetsTheWalkGoAsUsual) {
-    Engine::LogCapture log;
-    Engine::Runtime runtime;
-    Engine::ContentSceneSource content(std::string(TAPEWISE_SOURCE_DIR) + "/content");
-    Engine::GameObject* trigger = content.Instantiate("CutSceneTrigger");
-    ASSERT_NE(trigger, nullptr);
-    auto* cutscene = trigger->GetComponentInChildren<Engine::CutscenePlayer>(true);
-    ASSERT_NE(cutscene, nullptr);
+TEST_F(CutSceneTriggerTest, ATapDuringTheCutSceneSkipsToItsEndWhichLetsTheWalkGoAsUsual) {
     auto& touch = runtime.CreateGameObject("Touch").AddComponent<Services::Input::TouchInputHandler>();
     touch.SetReceiveUserControll(true);
     Engine::InputSystem& input = runtime.GetSystem<Engine::InputSystem>();
-    Engine::GameObject& player = Walker(runtime, "Player", true);
-    SpeedStandIn walk;
     runtime.Frame();
     auto tap = [&] {
         input.Report(Engine::FingerEvent::Down, 0, {300, 900});
@@ -156,10 +159,7 @@ TEST(CutSceneTriggerTest, ATapDuringTheCutSceneSkipsToItsEndWhichLetsTheWalkGoAs
     EXPECT_EQ(walk.ends, 1) << "the skipped timeline does not end a second time";
 
     // Walked into again, it plays whole again and can be skipped again.
-    player.GetTransform().SetPosition({0, 0, -5});
-    runtime.Frame();
-    player.GetTransform().SetPosition({0, 0, 0});
-    runtime.Frame();
+    WalkInAgain();
     EXPECT_TRUE(cutscene->IsPlaying());
     for (int i = 0; i < 30; ++i) runtime.Frame();
     tap();
