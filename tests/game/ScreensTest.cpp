@@ -114,5 +114,12 @@ TEST(ScreensTest, ALossShowsTheLoseScreenAtOnceButBringsItInOnlyAfterThePunchAnd
     EventBus<GameLoseEvent>::RaiseRegistrationInfo({});
 }
 
+TEST(ScreensTest, ScreensWithoutTheirMoneyViewSayThatAWinWouldNeverShowContinue) {
+    ScreensWorld w("ScreensWithoutMoneyView");
+    EXPECT_EQ(w.log.Count(Engine::LogLevel::Warning,
+                          "GameScreens: GameViewController has no _moneyView, so the continue button never shows after a win"),
+              1);
+}
+
 }  // namespace
 }  // namespace Testing
