@@ -62,7 +62,12 @@ bool GameHost::Start() {
                                  std::to_string(level) + ")");
     }
     if (level > 0) {
-        if (!PointSaveAtLevel(level)) return false;
+        const std::string refused = PointSaveAtLevel(level);
+        if (!refused.empty() && !_settings.openSavedOnBadLevel) {
+            Engine::Log::Error(refused);
+            return false;
+        }
+        if (!refused.empty()) Engine::Log::Warning(refused + "; the remembered level opens");
         _firstScene = boot;
     }
     scenes.LoadScene(_firstScene);
@@ -81,28 +86,21 @@ int GameHost::LevelOfScene(const std::string& scene) {
     return 0;
 }
 
-bool GameHost::PointSaveAtLevel(int level) {
+std::string GameHost::PointSaveAtLevel(int level) {
     const std::string listFile = _settings.contentDir + "/settings/" + SCENE_LIST_ASSET + ".json";
     auto list = std::dynamic_pointer_cast<Services::Data::Scenes::ScenesDataConfig>(_content.LoadAsset(SCENE_LIST_ASSET));
-    if (!list) {
-        Engine::Log::Error(listFile + ": no scene list, so there is no level " + std::to_string(level) + " to start");
-        return false;
-    }
+    if (!list) return listFile + ": no scene list, so there is no level " + std::to_string(level) + " to start";
     const int count = int(list->Scenes().size());
-    if (level > count) {
-        Engine::Log::Error("level " + std::to_string(level) + ": the scene list " + listFile + " has " +
-                           (count == 1 ? "1 level" : std::to_string(count) + " levels") +
-                           (count > 0 ? " (1 to " + std::to_string(count) + ")" : ""));
-        return false;
-    }
-    if (list->IsLoadAppStartScene()) {
-        Engine::Log::Error("level " + std::to_string(level) + ": the scene list " + listFile + " always opens '" +
-                           list->AppStartScene() + "' (_isLoadAppStartScene), so the boot scene cannot open a level");
-        return false;
-    }
+    if (level > count)
+        return "level " + std::to_string(level) + ": the scene list " + listFile + " has " +
+               (count == 1 ? "1 level" : std::to_string(count) + " levels") +
+               (count > 0 ? " (1 to " + std::to_string(count) + ")" : "");
+    if (list->IsLoadAppStartScene())
+        return "level " + std::to_string(level) + ": the scene list " + listFile + " always opens '" +
+               list->AppStartScene() + "' (_isLoadAppStartScene), so the boot scene cannot open a level";
     // The save names the level by its place in the list, as after winning the level before it.
     _prefs.SetInt(Services::Data::ConstPrm::PrefsKey::NEXT_LEVEL_SCENE_NAME, int32_t(level - 1));
-    return true;
+    return {};
 }
 
 }  // namespace App

@@ -22,6 +22,8 @@ struct GameHostSettings {
                                          // level of the scene list starts as `level` does
     int level = 0;                       // 1..: start at this level of the scene list, through the
                                          // boot scene (the save then resumes there); 0: as saved
+    bool openSavedOnBadLevel = false;    // a level the boot scene cannot open: warn and open the
+                                         // remembered level (false: Start fails)
     float fixedDeltaTime = 1.0f / 60.0f;  // seconds per frame when the platform gives no real time
     float maxDeltaTime = 0.1f;            // real frame times are clamped to this
     uint64_t seed = 1;                    // random seed
@@ -48,10 +50,10 @@ public:
     Engine::Preferences& Prefs() { return _prefs; }
 
 private:
-    // A level is started by the boot scene, so that the services it creates exist: the save is
-    // pointed at the level and the boot scene is asked for. False, after logging why, when the
-    // scene list has no such level or always opens a fixed scene.
-    bool PointSaveAtLevel(int level);
+    // A level is started by the boot scene, so that the services it creates exist: points the save
+    // at the level. Why not, when the scene list has no such level or always opens a fixed scene;
+    // empty when done.
+    std::string PointSaveAtLevel(int level);
     // The level number (1..) of a scene of the scene list, or 0.
     int LevelOfScene(const std::string& scene);
 

@@ -156,6 +156,8 @@ int main(int argc, char** argv) {
 
     App::GameHostSettings settings;
     settings.contentDir = "/content";
+    // An address is no command line: a level the game lacks opens the remembered one.
+    settings.openSavedOnBadLevel = true;
     bool events = false;
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string optionError;  // the page passes only what it knows: a bad option is warned about, not fatal
