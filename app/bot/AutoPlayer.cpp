@@ -1,5 +1,6 @@
 #include "app/bot/AutoPlayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/common/SceneQuery.h"
@@ -18,6 +19,8 @@
 #include "game/events/Events.h"
 #include "game/player/PlayerAttackState.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerMoveToNextPointState.h"
+#include "game/enemies/EnemyBoss.h"
 
 namespace App {
 
@@ -75,11 +78,13 @@ AutoPlayer::AutoPlayer(Engine::Runtime& runtime, AutoPlayerSettings settings)
     // they change nothing the game reads.
     EventBus<Services::Events::GameCompletedEvent>::AddListener(this, &AutoPlayer::OnCompleted, false);
     EventBus<Services::Events::GameLoseEvent>::AddListener(this, &AutoPlayer::OnLose, false);
+    EventBus<Services::Events::PlayerStartWrap>::AddListener(this, &AutoPlayer::OnStartWrap, false);
 }
 
 AutoPlayer::~AutoPlayer() {
     EventBus<Services::Events::GameCompletedEvent>::RemoveListener(this, &AutoPlayer::OnCompleted);
     EventBus<Services::Events::GameLoseEvent>::RemoveListener(this, &AutoPlayer::OnLose);
+    EventBus<Services::Events::PlayerStartWrap>::RemoveListener(this, &AutoPlayer::OnStartWrap);
 }
 
 const LevelRun* AutoPlayer::Current() const { return _inLevel ? &_runs.back() : nullptr; }
@@ -87,6 +92,37 @@ const LevelRun* AutoPlayer::Current() const { return _inLevel ? &_runs.back() : 
 void AutoPlayer::OnCompleted(const Services::Events::GameCompletedEvent&) { SetOutcome(LevelOutcome::Won); }
 
 void AutoPlayer::OnLose(const Services::Events::GameLoseEvent&) { SetOutcome(LevelOutcome::Lost); }
+
+void AutoPlayer::OnStartWrap(const Services::Events::PlayerStartWrap&) {
+    if (!_inLevel || _runs.back().outcome != LevelOutcome::Playing) return;
+    const double now = _runtime.Time() - _sceneTime;
+    _wrapStart = now;
+    if (!_awaitingFirstWrap) return;
+    _awaitingFirstWrap = false;
+    LevelRun& run = _runs.back();
+    run.tapDelay = std::max(run.tapDelay, now - _stopTime);
+}
+
+void AutoPlayer::Observe(LevelRun& run) {
+    const PlayerController* player = _player.Get();
+    if (!player) return;
+    const double now = _runtime.Time() - _sceneTime;
+    const auto* state = player->CurrentState();
+    const auto* attack = dynamic_cast<const PlayerAttackState*>(state);
+    // Each observation stands for the frame that just ran.
+    if (dynamic_cast<const Gameplay::Level::FSM::PlayerState::PlayerMoveToNextPointState*>(state))
+        run.walkSeconds += _runtime.DeltaTime();
+    if (_wrapStart >= 0 && !(attack && attack->IsAttack())) {
+        run.handsCycle = std::max(run.handsCycle, now - _wrapStart);
+        _wrapStart = -1;
+    }
+    const void* area = player->Scanner() ? player->Scanner()->CurrentEnemyContainer() : nullptr;
+    if (attack && area && area != _stopArea) {
+        _stopArea = area;
+        _stopTime = now;
+        _awaitingFirstWrap = true;
+    }
+}
 
 void AutoPlayer::SetOutcome(LevelOutcome outcome) {
     if (!_inLevel || _runs.back().outcome != LevelOutcome::Playing) return;
@@ -111,9 +147,13 @@ void AutoPlayer::TrackScene() {
     run.startFrame = _runtime.FrameCount();
     _runtime.Scenes().ActiveScene().ForEachObject([&run](Engine::GameObject& object) {
         if (object.GetComponent<Gameplay::Level::Character::Enemies::Enemy>()) ++run.enemies;
+        if (object.GetComponent<Gameplay::Level::Character::Enemies::EnemyBoss>()) ++run.bosses;
     });
     _runs.push_back(run);
     _waitFrames = _settings.reactionFrames;
+    _stopArea = nullptr;
+    _awaitingFirstWrap = false;
+    _wrapStart = -1;
 }
 
 bool AutoPlayer::OnScreen(const Engine::Vector2& pixel) const {
@@ -213,12 +253,14 @@ void AutoPlayer::BeforeFrame() {
     if (run.outcome == LevelOutcome::Playing) {
         run.frames = _runtime.FrameCount() - run.startFrame;
         run.seconds = _runtime.Time() - _sceneTime;
+        Observe(run);
     }
 
     Engine::Vector2 pixel;
     bool ready = false;
     if (run.outcome != LevelOutcome::Playing) ready = PickButtonPoint(run, pixel);
     else if (_settings.style == BotStyle::Quick) ready = PickZonePoint(pixel);
+    if (ready && run.outcome == LevelOutcome::Playing && run.firstChance < 0) run.firstChance = run.seconds;
     // A person sees the chance, then reacts: the finger goes down reactionFrames after it showed.
     if (!ready) {
         _waitFrames = _settings.reactionFrames;
@@ -240,13 +282,22 @@ void AutoPlayer::BeforeFrame() {
 
 std::string FormatRunTable(const std::vector<LevelRun>& runs) {
     std::string table;
-    char line[160];
-    std::snprintf(line, sizeof line, "%-16s %7s %8s %8s %5s  %s\n", "level", "enemies", "frames", "seconds", "taps",
-                  "outcome");
+    char line[200];
+    std::snprintf(line, sizeof line, "%-16s %7s %8s %8s %5s %6s %7s %6s %6s  %s\n", "level", "enemies", "frames", "seconds",
+                  "taps", "walk%", "chance", "delay", "hands", "outcome");
     table += line;
+    auto seconds = [](double value) {
+        char text[16];
+        if (value < 0) return std::string("-");
+        std::snprintf(text, sizeof text, "%.2f", value);
+        return std::string(text);
+    };
     for (const LevelRun& run : runs) {
-        std::snprintf(line, sizeof line, "%-16s %7d %8llu %8.2f %5d  %s\n", run.level.c_str(), run.enemies,
-                      static_cast<unsigned long long>(run.frames), run.seconds, run.taps, LevelOutcomeName(run.outcome));
+        const double walkShare = run.seconds > 0 ? 100.0 * run.walkSeconds / run.seconds : 0.0;
+        std::snprintf(line, sizeof line, "%-16s %7d %8llu %8.2f %5d %6.1f %7s %6s %6s  %s\n", run.level.c_str(), run.enemies,
+                      static_cast<unsigned long long>(run.frames), run.seconds, run.taps, walkShare,
+                      seconds(run.firstChance).c_str(), seconds(run.tapDelay).c_str(), seconds(run.handsCycle).c_str(),
+                      LevelOutcomeName(run.outcome));
         table += line;
     }
     return table;

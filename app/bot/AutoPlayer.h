@@ -13,7 +13,7 @@
 //
 // It reads the game's state through the game's public types and changes nothing in the game; the
 // same runtime, seed and style give the same taps. It keeps one row per level played (level name,
-// frames, game seconds, taps, outcome) for reports.
+// frames, game seconds, taps, how the level paced, outcome) for reports.
 
 #include <cstdint>
 #include <string>
@@ -30,6 +30,7 @@ class Runtime;
 namespace Services::Events {
 struct GameCompletedEvent;
 struct GameLoseEvent;
+struct PlayerStartWrap;
 }  // namespace Services::Events
 
 namespace Gameplay::Level::Character::Player {
@@ -65,6 +66,13 @@ struct LevelRun {
     double seconds = 0;          // game seconds played
     int taps = 0;                // taps on zones (buttons not counted)
     int enemies = 0;             // enemies in the level's scene when it became active
+    int bosses = 0;              // of those, bosses
+    // How the level paced, in game seconds (negative: it never happened):
+    double walkSeconds = 0;      // the player in its walking state (cut scenes on the way included)
+    double firstChance = -1;     // from the level's start to the first moment a tap could take
+    double tapDelay = -1;        // the longest wait, over the areas the player stopped in, from
+                                 // the stop to the first wrap there
+    double handsCycle = -1;      // the longest wrap, from the accepted tap to the hands being back
     LevelOutcome outcome = LevelOutcome::Playing;
 };
 
@@ -97,6 +105,9 @@ private:
     // The level's outcome as the game announces it on its bus; the first one counts.
     void OnCompleted(const Services::Events::GameCompletedEvent& evt);
     void OnLose(const Services::Events::GameLoseEvent& evt);
+    void OnStartWrap(const Services::Events::PlayerStartWrap& evt);
+    // Updates the pacing figures of the level being played from the player's state.
+    void Observe(LevelRun& run);
     void SetOutcome(LevelOutcome outcome);
     // A point to tap now, or false when there is nothing a person would tap.
     bool PickZonePoint(Engine::Vector2& pixel);
@@ -119,10 +130,18 @@ private:
     int _framesHeld = 0;
     int _waitFrames = 0;           // reaction time still to pass before the next tap
     int _totalTaps = 0;
+    // Pacing: the area the player last stopped in, when, and whether it has had its first wrap;
+    // when the wrap under way began (negative: none).
+    const void* _stopArea = nullptr;
+    double _stopTime = 0;
+    bool _awaitingFirstWrap = false;
+    double _wrapStart = -1;
 };
 
 // The rows as a table, one line per level after a header:
-// "level  enemies  frames  seconds  taps  outcome".
+// "level  enemies  frames  seconds  taps  walk%  chance  delay  hands  outcome" (walk%: the share
+// of the level spent walking; chance, delay, hands: firstChance, tapDelay, handsCycle in seconds,
+// "-" when they never happened).
 std::string FormatRunTable(const std::vector<LevelRun>& runs);
 
 }  // namespace App

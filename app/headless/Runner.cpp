@@ -24,6 +24,7 @@
 #include "app/common/GameHost.h"
 #include "app/common/LogLines.h"
 #include "app/common/TextFile.h"
+#include "app/headless/Difficulty.h"
 #include "app/headless/Validator.h"
 #include "engine/content/ContentSceneSource.h"
 #include "game/data/ConstPrm.h"
@@ -121,12 +122,7 @@ private:
 // The levels in playing order: the scene list asset, or without one the build list after the boot scene.
 std::vector<std::string> LevelList(const std::string& contentDir, Engine::Runtime& runtime) {
     std::vector<std::string> levels;
-    Engine::ContentSceneSource content(contentDir);
-    auto config = std::dynamic_pointer_cast<Services::Data::Scenes::ScenesDataConfig>(content.LoadAsset("ScenesDataConfig"));
-    if (config) {
-        for (const auto& entry : config->Scenes()) levels.push_back(entry.SceneName());
-        return levels;
-    }
+    if (SceneListLevels(contentDir, levels)) return levels;
     const auto& buildList = runtime.Scenes().BuildList();
     if (!buildList.empty()) levels.assign(buildList.begin() + 1, buildList.end());
     return levels;
@@ -152,8 +148,18 @@ int ReportBot(const AutoPlayer& bot, const LevelTour* tour, uint64_t frame, std:
 
 }  // namespace
 
-int RunHeadless(const RunnerOptions& options, std::ostream& out) {
+bool SceneListLevels(const std::string& contentDir, std::vector<std::string>& levels) {
+    Engine::ContentSceneSource content(contentDir);
+    auto config = std::dynamic_pointer_cast<Services::Data::Scenes::ScenesDataConfig>(content.LoadAsset("ScenesDataConfig"));
+    if (!config) return false;
+    levels.clear();
+    for (const auto& entry : config->Scenes()) levels.push_back(entry.SceneName());
+    return true;
+}
+
+int RunHeadless(const RunnerOptions& options, std::ostream& out, std::vector<LevelRun>* rows) {
     if (options.validate) return ValidateContent(options.contentDir, options.validateFiles, out);
+    if (options.difficulty) return MeasureDifficulty(options, out);
     Engine::TouchScript script;
     if (!options.touchScript.empty()) {
         std::string error;
@@ -261,6 +267,7 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
     }
     int botStatus = 0;
     if (bot) botStatus = ReportBot(*bot, tour ? &*tour : nullptr, runtime.FrameCount(), out);
+    if (bot && rows) *rows = tour ? tour->Rows() : bot->Runs();
     runtime.Quit();
     if (tour) return botStatus;
     const bool hasStopCondition = !options.untilLog.empty() || !options.untilScene.empty();

@@ -41,6 +41,9 @@ const char* RunnerUsage() {
            "  --tour-from INDEX   with --autoplay-all, start at this level of the scene list (0 is the\n"
            "                      first): the save names it before the boot scene opens it\n"
            "  --tour-levels N     with --autoplay-all, play N levels (default: the whole list)\n"
+           "  --difficulty        for each level of the scene list, search the slowest --bot-reaction\n"
+           "                      with which the quick bot still wins it, and print the table (level,\n"
+           "                      boss, seconds, frames); --tour-from and --tour-levels pick the levels\n"
            "  --validate [FILE...]\n"
            "                      check every scene of the scene list, and the given scene files, and\n"
            "                      print one line per problem: '<file>: <object path>: <problem>'; exit 0\n"
@@ -59,6 +62,7 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
         if (flag == "--help" || flag == "-h") options.help = true;
         else if (flag == "--trace") options.trace = true;
         else if (flag == "--events") options.events = true;
+        else if (flag == "--difficulty") options.difficulty = true;
         else if (flag == "--content") { if (!line.Value(options.contentDir)) return false; }
         else if (flag == "--scene") { if (!line.Value(options.scene)) return false; }
         else if (flag == "--level") {

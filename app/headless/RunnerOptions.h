@@ -28,6 +28,7 @@ struct RunnerOptions {
     int botReaction = 6;                 // frames the bot takes to react to a chance to tap
     int tourFrom = -1;                   // the tour starts at this index of the list (the save points at it); -1: as saved
     uint64_t tourLevels = 0;             // levels the tour plays; 0: the whole list
+    bool difficulty = false;             // measure each level's slowest winning bot reaction instead of playing
     bool validate = false;               // check the content instead of playing it
     std::vector<std::string> validateFiles;  // scene files to check besides the scene list's
     bool help = false;

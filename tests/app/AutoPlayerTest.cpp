@@ -56,11 +56,11 @@ TEST(AutoPlayerTest, TheQuickBotTapsOnlyWhenATapTakesWinsAndContinues) {
     const auto rows = LinesWith(run.output, " bot Street ");
     ASSERT_EQ(rows.size(), 1u) << run.output;
     std::istringstream row(rows[0].substr(rows[0].find("Street")));
-    std::string level, outcome;
+    std::string level, chance, delay, hands, outcome;
     int enemies = 0, tapCount = 0;
     uint64_t frames = 0;
-    double seconds = 0;
-    row >> level >> enemies >> frames >> seconds >> tapCount >> outcome;
+    double seconds = 0, walkShare = 0;
+    row >> level >> enemies >> frames >> seconds >> tapCount >> walkShare >> chance >> delay >> hands >> outcome;
     EXPECT_EQ(enemies, 2);
     EXPECT_EQ(tapCount, int(wraps.size()));
     EXPECT_EQ(outcome, "won");
