@@ -109,9 +109,12 @@ void AutoPlayer::Observe(LevelRun& run) {
     const double now = _runtime.Time() - _sceneTime;
     const auto* state = player->CurrentState();
     const auto* attack = dynamic_cast<const PlayerAttackState*>(state);
-    // Each observation stands for the frame that just ran.
-    if (dynamic_cast<const Gameplay::Level::FSM::PlayerState::PlayerMoveToNextPointState*>(state))
+    // Each observation stands for the frame that just ran. A walk held by a cut scene is not
+    // walking: the player stands and there is something to watch.
+    const Engine::Vector3 at = player->GetTransform().Position();
+    if (dynamic_cast<const Gameplay::Level::FSM::PlayerState::PlayerMoveToNextPointState*>(state) && at != _playerAt)
         run.walkSeconds += _runtime.DeltaTime();
+    _playerAt = at;
     if (_wrapStart >= 0 && !(attack && attack->IsAttack())) {
         run.handsCycle = std::max(run.handsCycle, now - _wrapStart);
         _wrapStart = -1;
@@ -152,6 +155,7 @@ void AutoPlayer::TrackScene() {
     _runs.push_back(run);
     _waitFrames = _settings.reactionFrames;
     _stopArea = nullptr;
+    _playerAt = player->GetTransform().Position();
     _awaitingFirstWrap = false;
     _wrapStart = -1;
 }

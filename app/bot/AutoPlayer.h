@@ -68,7 +68,7 @@ struct LevelRun {
     int enemies = 0;             // enemies in the level's scene when it became active
     int bosses = 0;              // of those, bosses
     // How the level paced, in game seconds (negative: it never happened):
-    double walkSeconds = 0;      // the player in its walking state (cut scenes on the way included)
+    double walkSeconds = 0;      // the player walking the path (not while a cut scene holds it)
     double firstChance = -1;     // from the level's start to the first moment a tap could take
     double tapDelay = -1;        // the longest wait, over the areas the player stopped in, from
                                  // the stop to the first wrap there
@@ -133,6 +133,7 @@ private:
     // Pacing: the area the player last stopped in, when, and whether it has had its first wrap;
     // when the wrap under way began (negative: none).
     const void* _stopArea = nullptr;
+    Engine::Vector3 _playerAt{0};  // the player's position at the last observation
     double _stopTime = 0;
     bool _awaitingFirstWrap = false;
     double _wrapStart = -1;
