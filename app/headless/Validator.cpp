@@ -1,6 +1,7 @@
 #include "app/headless/Validator.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/common/SceneQuery.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -120,10 +122,12 @@ std::vector<T*> AllOf(const Engine::Scene& scene) {
     return found;
 }
 
-// What the boot scene sets for every level: the layers a tap's ray hits (the attack's _wrappedLayer),
-// the game's own default until the boot scene's settings say otherwise.
+// What the boot scene sets for every level: the layers a tap's ray hits (the attack's _wrappedLayer)
+// and how far it reaches (_attackDistance), the game's own defaults until the boot scene's settings
+// say otherwise.
 struct GameRules {
     Engine::LayerMask tapMask = Services::Data::GameSettings::PlayerSettings::Attack{}.WrappedLayer();
+    float attackDistance = Services::Data::GameSettings::PlayerSettings::Attack{}.AttackDistance();  // the tap ray's length
 };
 
 // Parts that, left out, make the level silently unplayable: no hands drop every tap, no money view
@@ -170,6 +174,61 @@ bool BakeGround(const Engine::Scene& scene, Engine::NavGrid& grid) {
         if (obstacle->Enabled() && obstacle->GetGameObject().ActiveInHierarchy()) boxes.push_back(obstacle->WorldBox());
     grid.Bake(rects, boxes, first->WorldRect().center.y, first->CellSize(), first->AgentRadius(), first->AgentHeight());
     return true;
+}
+
+// Reach: a zone that shows on screen but lies beyond the tap ray's length takes no tap. Where the
+// player stops in an area (its first path point inside the area's volume) the camera that follows
+// the player stands at that point plus its follow offset; from there every zone of the area's
+// enemies must be within the attack distance, where the enemy starts and at every roaming point a
+// blind enemy may wander to (the zone kept at its height and side offset). One line per enemy, for
+// its farthest zone.
+void CheckReach(const Engine::Scene& scene, const std::string& file, const PlayerController& player,
+                const std::vector<Engine::Vector3>& points, float attackDistance, Report& report) {
+    const Engine::VirtualCamera* camera = nullptr;
+    for (Engine::VirtualCamera* candidate : AllOf<Engine::VirtualCamera>(scene))
+        if (!camera && candidate->Follow().Get() == &player.GetTransform()) camera = candidate;
+    if (!camera) return;
+    for (EnemyContainer* area : AllOf<EnemyContainer>(scene)) {
+        const Engine::Collider* box = area->GetGameObject().GetComponent<Engine::Collider>();
+        if (!box) continue;
+        const auto bounds = box->Bounds();
+        const Engine::Vector3* stop = nullptr;
+        for (const Engine::Vector3& p : points)
+            if (!stop && p.x >= bounds.min.x && p.x <= bounds.max.x && p.z >= bounds.min.z && p.z <= bounds.max.z) stop = &p;
+        if (!stop) continue;
+        const Engine::Vector3 eye = *stop + camera->FollowOffset();
+        std::vector<std::pair<Engine::Vector3, std::string>> places;
+        std::vector<Enemy*> enemies;
+        area->GetGameObject().GetComponentsInChildren<Enemy>(enemies, false);
+        for (Enemy* enemy : enemies) {
+            const Engine::Vector3 start = enemy->GetTransform().Position();
+            places.assign(1, {start, "where it starts"});
+            if (const Engine::Transform* roots = area->RandomPointsRoot())
+                for (const Engine::Transform* point : roots->Children())
+                    places.push_back({point->Position(), "at roaming point " + point->GetGameObject().Name()});
+            float farthest = 0;
+            std::string what;
+            for (const Engine::Ref<WrappingZone>& ref : enemy->WrappingZones()) {
+                const WrappingZone* zone = ref.Get();
+                if (!zone) continue;
+                const Engine::Collider* collider = zone->GetGameObject().GetComponent<Engine::Collider>();
+                const Engine::Vector3 centre =
+                    collider ? (collider->Bounds().min + collider->Bounds().max) * 0.5f : zone->GetTransform().Position();
+                for (const auto& [place, where] : places) {
+                    const float distance = glm::length(place + (centre - start) - eye);
+                    if (distance <= farthest) continue;
+                    farthest = distance;
+                    what = zone->GetGameObject().Name() + " " + where;
+                }
+            }
+            if (farthest > attackDistance) {
+                char text[256];
+                std::snprintf(text, sizeof text, "out of reach when the player stops in %s: %s is %.1f units from the camera, taps reach %.1f (_attackDistance)",
+                              area->GetGameObject().Name().c_str(), what.c_str(), farthest, attackDistance);
+                report.Problem(file, PathOf(enemy->GetGameObject()), text);
+            }
+        }
+    }
 }
 
 void CheckLevel(const Engine::Scene& scene, const std::string& file, const GameRules& rules, Report& report) {
@@ -268,6 +327,7 @@ void CheckLevel(const Engine::Scene& scene, const std::string& file, const GameR
 
     CheckPlayerHandsAndWinScreen(scene, file, report);
     CheckCutSceneTriggers(scene, file, rules, report);
+    if (player) CheckReach(scene, file, *player, points, rules.attackDistance, report);
 }
 
 // The boot scene starts the run: its loader opens the saved level, and the catalogue and the settings
@@ -280,8 +340,10 @@ void CheckBoot(const Engine::Scene& scene, const std::string& file, GameRules& r
     if (holders.empty()) report.Problem(file, WHOLE_SCENE, "no game settings (GameSettings)");
     else if (!holders.front()->GameProcessConfig())
         report.Problem(file, PathOf(holders.front()->GetGameObject()), "GameSettings.gameProcessConfig is not set");
-    else
+    else {
         rules.tapMask = holders.front()->GameProcessConfig()->PlayerSettings().AttackSettings().WrappedLayer();
+        rules.attackDistance = holders.front()->GameProcessConfig()->PlayerSettings().AttackSettings().AttackDistance();
+    }
 }
 
 // Builds the scene file (scenes/<name>.json of the content folder, or a file given as it is) and

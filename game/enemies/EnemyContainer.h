@@ -61,6 +61,8 @@ public:
     ActiveEnemiesView ActiveEnemies() const { return ActiveEnemiesView(&_enemies); }
     // Activates the area for this player; does nothing after the first call.
     void ActiveZone(Engine::Transform& player);
+    // The roaming points' root, or nullptr when unset (read by the content validator).
+    Engine::Transform* RandomPointsRoot() const { return _randomPointsRoot.Get(); }
 
 protected:
     virtual void EnemyActivation(Engine::Transform& player, const std::vector<Engine::Ref<Engine::Transform>>& rndPoints,

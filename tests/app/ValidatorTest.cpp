@@ -59,6 +59,9 @@ TEST(ValidatorTest, EachBrokenSceneGetsOneLineNamingFileObjectAndProblem) {
         {"CutSceneTriggerOnTheTapMask",
          "CutSceneTrigger: the cut-scene trigger volume is on layer 0, which taps hit (_wrappedLayer 9): it swallows the "
          "taps that pass through it; put it on a layer outside that mask"},
+        {"EnemyOutOfReach",
+         "EnemyArea/Enemy2: out of reach when the player stops in EnemyArea: LegsZone where it starts is 25.7 units from the "
+         "camera, taps reach 24.0 (_attackDistance)"},
         {"UnknownComponent",
          "object 'input' (TouchInput), component NoSuchComponent: unknown type 'NoSuchComponent' (no registered type has that name)"},
     };
