@@ -54,27 +54,32 @@ int Count(const std::string& log, const std::string& fragment) {
     return n;
 }
 
-TEST_F(LevelPlayTest, AQuickPlayerWrapsBothEnemiesWinsCollectsTheRewardAndContinues) {
-    // From the stop in the area on, a tap every 20 frames on the next of the enemies' zones; taps
-    // while the hands are out, or on finished zones, do nothing.
-    const char* const zones[] = {"EnemyArea1/Enemy1/hips/spine/HandsZone", "EnemyArea1/Enemy1/hips/LegsZone",
-                                 "EnemyArea1/Enemy2/hips/spine/HandsZone", "EnemyArea1/Enemy2/hips/LegsZone"};
+TEST_F(LevelPlayTest, AQuickPlayerWrapsEveryEnemyWinsCollectsTheRewardAndContinues) {
+    // From the stop in each area on, a tap every 20 frames on the next of that area's enemies'
+    // hands and legs; taps while the hands are out, or on finished zones, do nothing.
+    struct Area {
+        int area, firstEnemy, enemies, fromFrame, toFrame;
+    };
     std::string script;
-    for (int frame = 560, i = 0; frame < 1700; frame += 20, ++i)
-        script += std::to_string(frame) + " began @" + zones[i % 4] + "\n" + std::to_string(frame + 1) + " ended @" +
-                  zones[i % 4] + "\n";
-    script += "2800 began @GameScreens/WinScreen/ContinueButton\n2801 ended @GameScreens/WinScreen/ContinueButton\n";
-    const std::string log = Play(script, 2820, true);
+    for (const Area& a : {Area{1, 1, 2, 150, 700}, Area{2, 3, 3, 700, 1500}})
+        for (int frame = a.fromFrame, i = 0; frame < a.toFrame; frame += 20, ++i) {
+            const std::string zone = "@EnemyArea" + std::to_string(a.area) + "/Enemy" + std::to_string(a.firstEnemy + i / 2 % a.enemies) +
+                                     (i % 2 ? "/hips/LegsZone" : "/hips/spine/HandsZone");
+            script += std::to_string(frame) + " began " + zone + "\n" + std::to_string(frame + 1) + " ended " + zone + "\n";
+        }
+    script += "1600 began @GameScreens/WinScreen/ContinueButton\n1601 ended @GameScreens/WinScreen/ContinueButton\n";
+    const std::string log = Play(script, 1604, true);
 
-    EXPECT_EQ(Count(log, "event PlayerStartWrap"), 4) << "one tape on each of the four open zones";
-    EXPECT_EQ(Count(log, "event PlayerStopWrap"), 4);
+    EXPECT_EQ(Count(log, "event PlayerStartWrap"), 10) << "one tape on the hands and the legs of each of the five enemies";
+    EXPECT_EQ(Count(log, "event PlayerStopWrap"), 10);
     EXPECT_EQ(Count(log, "event EnemyReachedPlayerEvent"), 0);
     EXPECT_EQ(Lines(log, {"Load scene", "SetContainer", "CadSceneEvent", "GameCompletedEvent", "SaveMoneyEvent",
                           "GameLoseEvent", "PressContinueEvent", "Start load"}),
               "log Load scene Level01 completed!!!\n"
-              "log SetContainer EnemyArea1\n"
-              "event StartCadSceneEvent\n"  // the cut scene on the way holds the walk, then lets it go
+              "event StartCadSceneEvent\n"  // the cut scene at the start holds the walk, then lets it go
               "event EndCadSceneEvent\n"
+              "log SetContainer EnemyArea1\n"
+              "log SetContainer EnemyArea2\n"
               "event GameCompletedEvent\n"
               "event SaveMoneyEvent CurrentSum=0 StartSum=100\n"
               "event PressContinueEvent\n"
