@@ -122,12 +122,12 @@ std::vector<T*> AllOf(const Engine::Scene& scene) {
     return found;
 }
 
-// What the boot scene sets for every level: the layers a tap's ray hits (the attack's _wrappedLayer)
-// and how far it reaches (_attackDistance), the game's own defaults until the boot scene's settings
-// say otherwise.
+// What the boot scene sets for every level: the layers a tap's ray hits (the attack's _wrappedLayer,
+// the game's own default until the boot scene's settings say otherwise) and how far it reaches
+// (_attackDistance, known only from those settings).
 struct GameRules {
     Engine::LayerMask tapMask = Services::Data::GameSettings::PlayerSettings::Attack{}.WrappedLayer();
-    float attackDistance = Services::Data::GameSettings::PlayerSettings::Attack{}.AttackDistance();  // the tap ray's length
+    float attackDistance = 0;  // the tap ray's length; 0 without settings: reach is not checked
 };
 
 // Parts that, left out, make the level silently unplayable: no hands drop every tap, no money view
@@ -327,7 +327,7 @@ void CheckLevel(const Engine::Scene& scene, const std::string& file, const GameR
 
     CheckPlayerHandsAndWinScreen(scene, file, report);
     CheckCutSceneTriggers(scene, file, rules, report);
-    if (player) CheckReach(scene, file, *player, points, rules.attackDistance, report);
+    if (player && rules.attackDistance > 0) CheckReach(scene, file, *player, points, rules.attackDistance, report);
 }
 
 // The boot scene starts the run: its loader opens the saved level, and the catalogue and the settings
