@@ -1,6 +1,7 @@
 #include "app/headless/Runner.h"
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -26,6 +27,7 @@
 #include "app/common/TextFile.h"
 #include "app/headless/Difficulty.h"
 #include "app/headless/Validator.h"
+#include "app/headless/ZoneTapper.h"
 #include "engine/content/ContentSceneSource.h"
 #include "game/data/ConstPrm.h"
 #include "game/scenes/ScenesDataConfig.h"
@@ -88,8 +90,8 @@ public:
     }
 
     // The feedback the presentation gives: "feedback <kind> [<object path>] [<detail>]".
-    static void OnFeedback(void* context, std::string_view kind, const Engine::GameObject* object, std::string_view detail) {
-        auto& line = static_cast<RunnerTrace*>(context)->Line() << "feedback " << kind;
+    void Feedback(std::string_view kind, const Engine::GameObject* object, std::string_view detail) {
+        auto& line = Line() << "feedback " << kind;
         if (object) line << ' ' << PathOf(*object);
         if (!detail.empty()) line << ' ' << detail;
         line << '\n';
@@ -117,6 +119,34 @@ private:
     std::ostream& _out;
     const std::vector<std::string>& _watch;
     std::vector<std::string> _lastWatched;
+};
+
+// The answers the tap feedback gives: printed with --trace, counted for the tapper's report.
+struct FeedbackTally {
+    RunnerTrace* print = nullptr;
+    int taken = 0;
+    std::map<std::string, int, std::less<>> refused;  // by reason
+
+    static void OnFeedback(void* context, std::string_view kind, const Engine::GameObject* object, std::string_view detail) {
+        auto& tally = *static_cast<FeedbackTally*>(context);
+        if (tally.print) tally.print->Feedback(kind, object, detail);
+        if (kind == "accepted") ++tally.taken;
+        else if (kind == "refused") ++tally.refused[std::string(detail)];
+    }
+    // "<frame> tapper: N taps, T taken, R refused (P %): <reason> n, ..."
+    void Report(const ZoneTapper& tapper, uint64_t frame, std::ostream& out) const {
+        int refusedTaps = 0;
+        for (const auto& [reason, count] : refused) refusedTaps += count;
+        const int answered = taken + refusedTaps;
+        out << frame << " tapper: " << tapper.Taps() << " taps, " << taken << " taken, " << refusedTaps << " refused ("
+            << Format("%.1f", answered ? 100.0 * refusedTaps / answered : 0.0) << " %)";
+        const char* separator = ": ";
+        for (const auto& [reason, count] : refused) {
+            out << separator << reason << ' ' << count;
+            separator = ", ";
+        }
+        out << '\n';
+    }
 };
 
 // The levels in playing order: the scene list asset, or without one the build list after the boot scene.
@@ -210,8 +240,10 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out, std::vector<Lev
     struct FeedbackOff {
         ~FeedbackOff() { Presentation::FeedbackTrace::SetSink(nullptr, nullptr); }
     } feedbackOff;
+    FeedbackTally feedback;
+    if (options.trace) feedback.print = &trace;
+    if (options.trace || options.tapperEvery > 0) Presentation::FeedbackTrace::SetSink(&FeedbackTally::OnFeedback, &feedback);
     if (options.trace) {
-        Presentation::FeedbackTrace::SetSink(&RunnerTrace::OnFeedback, &trace);
         runtime.SetObserver(&trace);
         runtime.GetSystem<Engine::AnimatorSystem>().SetObserver(&trace);
         runtime.GetSystem<Engine::CameraBrain>().SetObserver(&trace);
@@ -254,10 +286,13 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out, std::vector<Lev
         bot.emplace(runtime, botSettings);
         if (options.autoplayAll) tour.emplace(runtime, *bot, levels, size_t(options.tourLevels));
     }
+    std::optional<ZoneTapper> tapper;
+    if (options.tapperEvery > 0) tapper.emplace(runtime, options.tapperEvery);
     const uint64_t frames = options.autoplayAll && !options.framesGiven ? 1000000 : options.frames;
     bool met = false;
     for (uint64_t frame = 0; frame < frames && !met; ++frame) {
         if (bot) bot->BeforeFrame();
+        if (tapper) tapper->BeforeFrame();
         platform.Step();
         if (options.trace) trace.AfterFrame();
         if (frame == 0 && runtime.Scenes().ActiveScene().Name() != first) return 2;  // the start scene did not load
@@ -266,6 +301,7 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out, std::vector<Lev
         if (tour && tour->AfterFrame()) break;
     }
     int botStatus = 0;
+    if (tapper) feedback.Report(*tapper, runtime.FrameCount(), out);
     if (bot) botStatus = ReportBot(*bot, tour ? &*tour : nullptr, runtime.FrameCount(), out);
     if (bot && rows) *rows = tour ? tour->Rows() : bot->Runs();
     runtime.Quit();

@@ -38,6 +38,9 @@ const char* RunnerUsage() {
            "                      bot lost every level with enemies (frames default: 1000000)\n"
            "  --bot-reaction N    frames the bot takes from seeing a chance to tap to the finger going\n"
            "                      down (default: 6); a larger N plays like a slower person\n"
+           "  --tapper N          a restless person taps every N frames at the next enemy zone that shows\n"
+           "                      on the screen, whatever the game is doing, until the level ends, and\n"
+           "                      the run ends with how many of those taps the game did not take\n"
            "  --tour-from INDEX   with --autoplay-all, start at this level of the scene list (0 is the\n"
            "                      first): the save names it before the boot scene opens it\n"
            "  --tour-levels N     with --autoplay-all, play N levels (default: the whole list)\n"
@@ -94,6 +97,9 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
         } else if (flag == "--bot-reaction") {
             if (!line.Number(n, 0, 100000)) return false;
             options.botReaction = int(n);
+        } else if (flag == "--tapper") {
+            if (!line.Number(n, 1, 100000)) return false;
+            options.tapperEvery = int(n);
         } else if (flag == "--tour-from") {
             if (!line.Number(n, 0, 100000)) return false;
             options.tourFrom = int(n);

@@ -26,6 +26,7 @@ struct RunnerOptions {
     std::string autoplay;                // the bot's style ("quick", "idle"); empty: no bot
     bool autoplayAll = false;            // the bot plays every level of the list once, from the boot scene
     int botReaction = 6;                 // frames the bot takes to react to a chance to tap
+    int tapperEvery = 0;                 // frames between the tapper's taps at visible zones; 0: no tapper
     int tourFrom = -1;                   // the tour starts at this index of the list (the save points at it); -1: as saved
     uint64_t tourLevels = 0;             // levels the tour plays; 0: the whole list
     bool difficulty = false;             // measure each level's slowest winning bot reaction instead of playing
