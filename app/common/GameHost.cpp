@@ -6,6 +6,7 @@
 #include "engine/camera/TimelineLibrary.h"
 #include "engine/core/Log.h"
 #include "game/data/ConstPrm.h"
+#include "game/data/DataManager.h"
 #include "game/scenes/ScenesDataConfig.h"
 
 namespace App {
@@ -34,6 +35,9 @@ GameHost::GameHost(const GameHostSettings& settings, Engine::IPreferencesBackend
     _runtime->GetSystem<Engine::AnimatorSystem>().Controllers().SetFolder(settings.contentDir);
     _runtime->GetSystem<Engine::TimelineLibrary>().SetContentFolder(settings.contentDir);
     _runtime->SetPreferences(&_prefs);
+    // A host is one run of the game: a data manager that shut down with an earlier host in this
+    // process (tests run the game again and again) is not this run's.
+    Services::Data::DataManager::ResetStaticsForTests();
 }
 
 GameHost::~GameHost() {

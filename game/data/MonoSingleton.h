@@ -32,8 +32,9 @@ public:
     void OnApplicationQuit() override { m_ShuttingDown = true; }
     void OnDestroy() override { m_ShuttingDown = true; }
 
-    // TESTS ONLY: forgets the instance and the shut-down, as at the start of a run. Game code
-    // never calls it: a run has one instance and, once shut down, stays so.
+    // TESTS AND HOSTS ONLY: forgets the instance and the shut-down, as at the start of a run (a
+    // host starting the game again in the same process). Game code never calls it: a run has one
+    // instance and, once shut down, stays so.
     static void ResetStaticsForTests() {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_ShuttingDown = false;

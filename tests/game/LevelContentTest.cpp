@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "game/data/DataManager.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleEffect.h"
@@ -44,6 +45,8 @@ struct LevelContentTest : ::testing::Test {
     Engine::Runtime runtime;
 
     void SetUp() override {
+        // A fresh start of the game: the data manager of an earlier test's run has shut down.
+        Services::Data::DataManager::ResetStaticsForTests();
         runtime.GetSystem<Engine::AnimatorSystem>().Controllers().SetFolder(folder);
         ASSERT_TRUE(source.Attach(runtime.Scenes()));
         runtime.Scenes().LoadScene("Boot");
