@@ -11,6 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/common/SceneQuery.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/camera/CutscenePlayer.h"
+#include "engine/camera/TimelineLibrary.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/core/GameObject.h"
@@ -346,6 +350,20 @@ void CheckBoot(const Engine::Scene& scene, const std::string& file, GameRules& r
     }
 }
 
+// Every animator controller and timeline file the scene's objects name, loaded and checked as the
+// game loads them (a controller when its animator is created, a timeline when its cut scene
+// plays), with the game's own messages: a broken one is a problem here, not a line in the log in
+// the middle of a level. A controller shared by several scenes is read and reported once.
+void CheckAnimationFiles(Engine::Runtime& runtime, const Engine::Scene& scene, LoaderLog& log, Report& report) {
+    Engine::ControllerLibrary& controllers = runtime.GetSystem<Engine::AnimatorSystem>().Controllers();
+    for (Engine::Animator* animator : AllOf<Engine::Animator>(scene))
+        if (!animator->ControllerName().empty()) controllers.Load(animator->ControllerName());
+    Engine::TimelineLibrary& timelines = runtime.GetSystem<Engine::TimelineLibrary>();
+    for (Engine::CutscenePlayer* player : AllOf<Engine::CutscenePlayer>(scene))
+        if (!player->TimelineFile().empty()) timelines.Check(player->TimelineFile(), scene);
+    for (const std::string& error : log.Take()) report.LoaderError(error);
+}
+
 // Builds the scene file (scenes/<name>.json of the content folder, or a file given as it is) and
 // checks it; level: a level, not the boot scene.
 void CheckScene(Engine::Runtime& runtime, Engine::ContentSceneSource& content, LoaderLog& log, const std::string& name,
@@ -361,6 +379,7 @@ void CheckScene(Engine::Runtime& runtime, Engine::ContentSceneSource& content, L
         if (errors.empty()) report.Problem(file, WHOLE_SCENE, "the scene does not load");
         return;
     }
+    CheckAnimationFiles(runtime, *scene, log, report);
     if (level) CheckLevel(*scene, file, rules, report);
     else CheckBoot(*scene, file, rules, report);
     scene.reset();
@@ -374,6 +393,8 @@ int ValidateContent(const std::string& contentDir, const std::vector<std::string
     LoaderLog log;
     Engine::Runtime runtime;
     Engine::ContentSceneSource content(contentDir);
+    runtime.GetSystem<Engine::AnimatorSystem>().Controllers().SetFolder(contentDir);
+    runtime.GetSystem<Engine::TimelineLibrary>().SetContentFolder(contentDir);
     const std::string buildFile = contentDir + "/build.json";
     const std::string listFile = contentDir + "/settings/" + SCENE_LIST_ASSET + ".json";
 

@@ -1,7 +1,8 @@
 #pragma once
 // The content validator (tapewise-headless --validate): loads the scene list, every settings asset,
-// every scene of the build list and any scene files given, and checks what the boot scene and each
-// level need to be played. One line per problem,
+// every scene of the build list and any scene files given (read exactly as named), every animator
+// controller and timeline file those scenes name, and checks what the boot scene and each level
+// need to be played. One line per problem,
 // "<file>: <object path>: <problem>"; warnings the game itself would log for content left out on
 // purpose are printed as "<file>: <object path>: warning: <text>" and are not problems.
 

@@ -271,8 +271,7 @@ void TimelineLibrary::SetContentFolder(std::string folder) {
 
 std::string TimelineLibrary::PathOf(std::string_view name) const { return _folder + "/timelines/" + std::string(name) + ".json"; }
 
-bool TimelineLibrary::Load(std::string_view name, Timeline& out) {
-    const std::string path = PathOf(name);
+const TimelineLibrary::Parsed* TimelineLibrary::ParsedFile(std::string_view name, const std::string& path) {
     auto cached = _cache.find(path);
     if (cached == _cache.end()) {
         std::unique_ptr<Parsed> parsed;
@@ -289,45 +288,72 @@ bool TimelineLibrary::Load(std::string_view name, Timeline& out) {
         }
         cached = _cache.emplace(path, std::move(parsed)).first;
     }
-    if (!cached->second) return false;
-    return Resolve(*cached->second, path, out);
+    return cached->second.get();
+}
+
+bool TimelineLibrary::Load(std::string_view name, Timeline& out) {
+    const std::string path = PathOf(name);
+    const Parsed* parsed = ParsedFile(name, path);
+    if (!parsed) return false;
+    auto inLoadedScenes = [](const void* runtime, const std::string& object) {
+        return FindByName(*static_cast<Runtime*>(const_cast<void*>(runtime)), object);
+    };
+    return Resolve(*parsed, path, inLoadedScenes, _runtime, out);
+}
+
+bool TimelineLibrary::Check(std::string_view name, const Scene& scene) {
+    const std::string path = PathOf(name);
+    const Parsed* parsed = ParsedFile(name, path);
+    if (!parsed) return false;
+    auto inScene = [](const void* where, const std::string& object) {
+        GameObject* found = nullptr;
+        static_cast<const Scene*>(where)->ForEachObject([&](GameObject& candidate) {
+            if (!found && !candidate.IsDestroyQueued() && candidate.Name() == object) found = &candidate;
+        });
+        return found;
+    };
+    Timeline ignored;
+    return Resolve(*parsed, path, inScene, &scene, ignored);
 }
 
 bool TimelineLibrary::LoadText(std::string_view text, std::string_view file, Timeline& out) {
     Parsed parsed;
     if (!ParseText(text, file, parsed)) return false;
-    return Resolve(parsed, file, out);
+    auto inLoadedScenes = [](const void* runtime, const std::string& object) {
+        return FindByName(*static_cast<Runtime*>(const_cast<void*>(runtime)), object);
+    };
+    return Resolve(parsed, file, inLoadedScenes, _runtime, out);
 }
 
-bool TimelineLibrary::Resolve(const Parsed& parsed, std::string_view file, Timeline& out) const {
-    const std::string where(file);
+bool TimelineLibrary::Resolve(const Parsed& parsed, std::string_view file, Finder find, const void* where, Timeline& out) const {
+    const std::string path(file);
     out.length = std::max(out.length, parsed.length);
     auto missing = [&](const char* kind, size_t index, const std::string& name) {
-        Log::Error(where + ": " + kind + " clip " + std::to_string(index) + ": no object named '" + name + "' in the loaded scenes");
+        Log::Error(path + ": " + kind + " clip " + std::to_string(index) + ": no object named '" + name + "' in the loaded scenes");
     };
     for (size_t i = 0; i < parsed.camera.size(); ++i) {
         const Parsed::Camera& clip = parsed.camera[i];
-        GameObject* object = FindByName(*_runtime, clip.name);
+        GameObject* object = find(where, clip.name);
         if (!object) {
             missing("camera", i, clip.name);
             continue;
         }
         VirtualCamera* camera = object->GetComponent<VirtualCamera>();
         if (!camera) {
-            Log::Error(where + ": camera clip " + std::to_string(i) + ": object '" + clip.name + "' has no Engine::VirtualCamera");
+            Log::Error(path + ": camera clip " + std::to_string(i) + ": object '" + clip.name + "' has no Engine::VirtualCamera");
             continue;
         }
         out.camera.push_back({Ref<VirtualCamera>(camera), clip.start, clip.end, clip.boost});
     }
     for (size_t i = 0; i < parsed.activation.size(); ++i) {
         const Parsed::Activation& clip = parsed.activation[i];
-        GameObject* object = FindByName(*_runtime, clip.name);
+        GameObject* object = find(where, clip.name);
         if (!object) missing("activation", i, clip.name);
         else out.activation.push_back({Ref<GameObject>(object), clip.start, clip.end});
     }
     for (size_t i = 0; i < parsed.transform.size(); ++i) {
         const Parsed::Animation& animation = parsed.transform[i];
-        GameObject* object = FindByName(*_runtime, animation.name);
+        GameObject* object = find(where, animation.name);
         if (!object) {
             missing("transform", i, animation.name);
             continue;

@@ -28,7 +28,9 @@
 
 namespace Engine {
 
+class GameObject;
 class Runtime;
+class Scene;
 
 class TimelineLibrary final : public System {
 public:
@@ -47,13 +49,20 @@ public:
     bool Load(std::string_view name, Timeline& out);
     // The same for a file's text (not cached); file is what the messages name.
     bool LoadText(std::string_view text, std::string_view file, Timeline& out);
+    // What Load would log for timelines/<name>.json if scene were the one loaded (the content
+    // validator's check, for a scene it built and never loaded). False when the file cannot be read
+    // or is not a timeline; clips naming no object of scene are logged as Load logs them.
+    bool Check(std::string_view name, const Scene& scene);
 
     void Step(FrameStep) override {}
 
     struct Parsed;
 
 private:
-    bool Resolve(const Parsed& parsed, std::string_view file, Timeline& out) const;
+    // Looks an object up by name, as the loaded scenes or a given scene hold it.
+    using Finder = GameObject* (*)(const void* where, const std::string& name);
+    const Parsed* ParsedFile(std::string_view name, const std::string& path);
+    bool Resolve(const Parsed& parsed, std::string_view file, Finder find, const void* where, Timeline& out) const;
 
     Runtime* _runtime;
     std::string _folder = "content";

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "app/headless/Validator.h"
 
@@ -106,6 +111,61 @@ TEST(ValidatorTest, TheGamesOwnContentPasses) {
     const Validation v = Validate(std::string(TAPEWISE_SOURCE_DIR) + "/content", {});
     EXPECT_EQ(v.status, 0) << v.output;
     EXPECT_EQ(v.summary.rfind("content ", 0), 0u) << v.output;
+}
+
+// Controllers load when their animator is created and timelines when their cut scene plays, both
+// after the level has started: the validator loads every one a scene names, and says what the game
+// would log.
+TEST(ValidatorTest, EveryControllerAndTimelineASceneNamesIsLoadedAndChecked) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(testing::TempDir()) / ("validator-animation-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    for (const char* sub : {"scenes", "animators", "timelines"}) fs::create_directories(folder / sub);
+    auto put = [&](const std::string& file, const std::string& text) { std::ofstream(folder / file) << text; };
+    put("build.json", R"({"scenes": ["Boot", "Level"]})");
+    put("scenes/Boot.json", R"({"objects": []})");
+    auto animator = [](const char* name, const char* controller) {
+        return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "Animator", "fields": {"_controller": ")" +
+               controller + R"("}}]})";
+    };
+    auto cutscene = [](const char* name, const char* timeline) {
+        return std::string(R"({"name": ")") + name + R"(", "active": false, "components": [{"type": "CutscenePlayer", "fields": {"_timelineFile": ")" +
+               timeline + R"("}}]})";
+    };
+    put("scenes/Level.json", "{\"objects\": [" + animator("Walker", "Good") + ", " + animator("Ghost", "Missing") + ", " +
+                                 animator("Cut", "Truncated") + ", " + animator("Crossed", "Miswired") + ", " +
+                                 animator("Twin", "Good") + ", " + cutscene("Intro", "Broken") + ", " +
+                                 cutscene("Outro", "NamesNobody") + ", " + cutscene("Finale", "Fine") + "]}");
+    const std::string state = R"({"name": "Idle", "clip": "idle"})";
+    put("animators/Good.json", R"({"parameters": [{"name": "Walk", "type": "trigger"}], "layers": [{"name": "Base", "states": [)" + state +
+                                   "]}]}");
+    put("animators/Truncated.json", R"({"layers": [{"name": "Base", "sta)");
+    put("animators/Miswired.json", R"({"parameters": [{"name": "Walk", "type": "trigger"}], "layers": [{"name": "Base", "states": [)" +
+                                       state + R"(], "transitions": [{"from": "Idle", "to": "Run", "conditions": [{"parameter": "Walk"}]}]}]})");
+    put("timelines/Broken.json", R"({"length": -2})");
+    put("timelines/NamesNobody.json", R"({"length": 2, "activation": [{"target": "Nobody", "start": 0, "end": 1}]})");
+    put("timelines/Fine.json", R"({"length": 2, "activation": [{"target": "Walker", "start": 0, "end": 1}]})");
+
+    const Validation v = Validate(folder.string(), {});
+    EXPECT_EQ(v.status, 1);
+    const std::string base = folder.string();
+    const char* const expected[] = {
+        "/animators/Missing.json: controller Missing: cannot read the file (open ",
+        "/animators/Truncated.json: controller Truncated: not JSON: ",
+        "/animators/Miswired.json: controller Miswired: ",
+        "/timelines/Broken.json: ",
+        "/timelines/NamesNobody.json: activation clip 0: no object named 'Nobody' in the loaded scenes",
+    };
+    for (const char* fragment : expected) {
+        const std::string wanted = base + fragment;
+        const auto found = std::count_if(v.lines.begin(), v.lines.end(), [&](const std::string& line) { return line.rfind(wanted, 0) == 0; });
+        EXPECT_EQ(found, 1) << wanted << "\n" << v.output;
+    }
+    for (const std::string& line : v.lines) {
+        EXPECT_EQ(line.find("Good.json"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Fine.json"), std::string::npos) << line;
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace
