@@ -116,11 +116,22 @@ std::shared_ptr<Asset> ContentStore::LoadAsset(const std::string& name, LoadCont
     return asset;
 }
 
-void LoadContext::Report(const Location& where, std::string_view path, std::string_view what) {
+namespace {
+// Names, keys and paths come from the file and may be as long as it is: a message shows enough of
+// each to find it.
+std::string Cut(std::string_view text, size_t most) {
+    if (text.size() <= most) return std::string(text);
+    return std::string(text.substr(0, most - 3)) + "...";
+}
+}  // namespace
+
+void LoadContext::Report(const Location& where, std::string_view fullPath, std::string_view fullWhat) {
     ++_errors;
+    const std::string path = Cut(fullPath, 240);
+    const std::string what = Cut(fullWhat, 400);
     std::string text = where.file;
     text += ": ";
-    std::string context = where.subject;
+    std::string context = Cut(where.subject, 240);
     auto append = [&](std::string_view part) {
         if (!context.empty()) context += ", ";
         context += part;

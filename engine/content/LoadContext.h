@@ -61,8 +61,9 @@ public:
 
     ContentStore& Store() const { return *_store; }
 
-    // Logs "<file>: <subject>, component <C>, field <path>: <what><note>" as an error. A problem
-    // of a prefab reported again for its next instance is logged once.
+    // Logs "<file>: <subject>, component <C>, field <path>: <what><note>" as an error, the subject
+    // and path cut at 240 characters and what at 400. A problem of a prefab reported again for
+    // its next instance is logged once.
     void Report(const Location& where, std::string_view path, std::string_view what);
     int Errors() const { return _errors; }
 

@@ -107,5 +107,29 @@ TEST(LogLinesTest, EntriesBeforeTheRuntimeCarryFrameZeroAndTheWatchedTextIsSeen)
     EXPECT_EQ(line, "event PlayerDieEvent|event LevelStartEvent 3");
 }
 
+TEST(LogLinesTest, BytesThatAreNotPrintableUtf8AreShownEscapedSoAnEntryStaysOneLine) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain text, 100%", "plain text, 100%"},
+        {"caf\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x8e\x81", "caf\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x8e\x81"},  // é ✓ 🎁 pass as they are
+        {"a\nb\r\tc", "a\\x0ab\\x0d\\x09c"},                 // a forged second line
+        {"\x1b[2Jcleared\x7f", "\\x1b[2Jcleared\\x7f"},         // terminal codes, DEL
+        {"\xff\xfe bad", "\\xff\\xfe bad"},                     // never UTF-8
+        {"\xc0\xaf overlong", "\\xc0\\xaf overlong"},           // '/' in two bytes
+        {"\xed\xa0\x80 surrogate", "\\xed\\xa0\\x80 surrogate"},
+        {"\xc2\x85 C1 line break", "\\xc2\\x85 C1 line break"},
+        {"cut \xe2\x9c", "cut \\xe2\\x9c"},                     // a sequence cut short
+        {std::string("nul\0byte", 8), "nul\\x00byte"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        AppendLogLine(line, 7, Engine::LogLevel::Error, c.text);
+        EXPECT_EQ(line, "7 error " + c.shown);
+    }
+}
+
 }  // namespace
 }  // namespace App

@@ -14,10 +14,16 @@ seconds=${TAPEWISE_FUZZ_SECONDS:-30}
 jobs=${TAPEWISE_FUZZ_JOBS:-1}
 mkdir -p "$run/corpus" "$run/findings"
 rm -f "$run"/findings/* "$run"/fuzz-*.log
-# One input may take at most 10 s (a hang is a finding) and 2 GB; loaders must also reject a huge
-# file, so inputs may grow well past the corpus' largest file.
-set -- -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+# One input may take at most 10 s (a hang is a finding) and 2 GB. Inputs may grow to 256 KB, room
+# for nesting thousands of levels deep (the corpus has such seeds) and for files past the loaders'
+# own limits. The format's dictionary (dictionaries/<corpus name>.dict) gives the mutations its
+# keys and keywords, so they reach the checks behind the syntax instead of stopping at it.
+dictionary="$(cd "$(dirname "$corpus")/.." && pwd)/dictionaries/$(basename "$corpus").dict"
+set -- -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 -print_final_stats=1 \
   -artifact_prefix="$run/findings/"
+if [ -f "$dictionary" ]; then
+  set -- "$@" -dict="$dictionary"
+fi
 if [ "$jobs" -gt 1 ]; then
   cd "$run"
   set -- "$@" -fork="$jobs"

@@ -291,6 +291,13 @@ TEST(HostileFilesTest, EachEndsWithItsStatusAndAMessageNamingFileAndField) {
              return content(f);
          },
          2, {scene + "object at index 0 (../scenes/Level), field prefab: a prefab is named by its file name in prefabs/"}},
+        {"a 1 MB unknown key and object name",
+         [&](const fs::path& f) {
+             const std::string huge(1 << 20, 'k');
+             Level(f, R"({"objects": [{"name": ")" + huge + R"(", ")" + huge + R"(": 1}]})");
+             return content(f);
+         },
+         2, {scene + "object at index 0 (kkkk", "...: unknown key 'kkkk"}},
         {"a repeated key",
          [&](const fs::path& f) {
              Level(f, R"({"objects": [{"name": "A", "transform": {"position": [0, 0, 0], "position": [1e9, 0, 0]}}]})");
