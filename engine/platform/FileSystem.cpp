@@ -191,10 +191,11 @@ std::string DataFolderFor(const char* xdgDataHome, const char* home) {
 
 std::string UserDataFolder() { return DataFolderFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
 
-std::string NoUserDataFolderReason() {
-    const char* home = std::getenv("HOME");
+std::string NoDataFolderReasonFor(const char* home) {
     if (!home || !home[0]) return "HOME is not set";
     return "HOME is not an absolute path ('" + std::string(home) + "')";
 }
+
+std::string NoUserDataFolderReason() { return NoDataFolderReasonFor(std::getenv("HOME")); }
 
 }  // namespace Engine

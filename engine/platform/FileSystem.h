@@ -98,7 +98,9 @@ std::string ParentFolder(const std::string& path);
 std::string DataFolderFor(const char* xdgDataHome, const char* home);
 // DataFolderFor with this process's XDG_DATA_HOME and HOME. The folder may not exist yet.
 std::string UserDataFolder();
-// Why UserDataFolder() is empty: "HOME is not set", or "HOME is not an absolute path ('x')".
+// Why DataFolderFor(..., home) is empty: "HOME is not set", or "HOME is not an absolute path ('x')".
+std::string NoDataFolderReasonFor(const char* home);
+// NoDataFolderReasonFor with this process's HOME.
 std::string NoUserDataFolderReason();
 
 }  // namespace Engine

@@ -12,10 +12,13 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/common/SceneQuery.h"
 #include "app/desktop/DesktopGame.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/ImageFile.h"
+#include "engine/platform/PreferencesFile.h"
 
 #include <SDL.h>
 
@@ -290,6 +293,22 @@ TEST_F(DesktopGameTest, BadContentAndTouchScriptsExitWithStatusTwo) {
 
     EXPECT_EQ(Run(Options(SOURCE + "/content", 5, "3 began 10 10\n4 sideways 10 10\n")), 2);
     EXPECT_NE(log.find(touches + ":2:"), std::string::npos) << log;
+}
+
+TEST_F(DesktopGameTest, ASecondGameOnTheSameSaveSaysSoAndExitsWithoutOpeningAWindow) {
+    Engine::PosixFileSystem files;
+    Engine::PreferencesFile first(files, prefs);
+    std::string holder;
+    ASSERT_EQ(first.Lock(holder), Engine::FileLock::Result::Locked);
+    App::DesktopHooks hooks;
+    hooks.hiddenWindow = true;
+    bool rendered = false;
+    hooks.afterRender = [&](Engine::Runtime&, uint64_t) { rendered = true; };
+    EXPECT_EQ(Run(Options(SOURCE + "/content", 5), hooks), 1);
+    EXPECT_NE(log.find("tapewise is already running with the save " + prefs + " (process " + std::to_string(getpid()) + ")"),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(rendered);
 }
 
 TEST_F(DesktopGameTest, AScreenshotThatCannotBeWrittenFailsTheRun) {

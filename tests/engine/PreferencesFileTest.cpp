@@ -420,11 +420,16 @@ TEST_F(PreferencesFileTest, TheDataFolderFollowsXdgAndIsCreatedOnSave) {
         {"/data", nullptr, "/data/tapewise/"},
         {nullptr, nullptr, ""},
         {"", "relative", ""},
+        {nullptr, "", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DataFolderFor(c.xdg, c.home), c.folder)
             << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)") << " HOME=" << (c.home ? c.home : "(unset)");
     }
+    // Without a folder the message says which: a HOME that is missing or one that is relative.
+    EXPECT_EQ(NoDataFolderReasonFor(nullptr), "HOME is not set");
+    EXPECT_EQ(NoDataFolderReasonFor(""), "HOME is not set");
+    EXPECT_EQ(NoDataFolderReasonFor("relative"), "HOME is not an absolute path ('relative')");
 
     const char* previous = std::getenv("XDG_DATA_HOME");
     const std::string saved = previous ? previous : "";
