@@ -17,6 +17,7 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/camera/TimelineLibrary.h"
 #include "engine/content/ContentSceneSource.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -127,6 +128,34 @@ void WalkingEnemies(benchmark::State& state) {
     state.counters["allocs_per_frame"] = double(Bench::g_allocations.load() - before) / double(state.iterations());
 }
 BENCHMARK(WalkingEnemies)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// The same kind of area (10 walking enemies) with a finger on the middle of the screen every
+// quarter of a second, with the game's screens (Arg 1: level label, progress bar, tutorial, tap and
+// hit feedback all at work) and without them (Arg 0): the screens' cost per frame, and the heap
+// allocations a steady frame makes (expected: 0).
+void TappingWithScreens(benchmark::State& state) {
+    const bool screens = state.range(0) != 0;
+    std::string scene = Header() + Point(0, 10) + Area(0, 10);
+    for (int e = 0; e < 10; ++e) scene += Enemy(0, e, -9.0f + 2.0f * float(e), 30.0f, 0.3f);
+    if (screens) scene += ",\n  { \"id\": \"screens\", \"prefab\": \"GameScreens\", \"name\": \"GameScreens\" }";
+    scene += "\n] }\n";
+    Level level(scene);
+    auto& input = level.runtime.GetSystem<Engine::InputSystem>();
+    input.SetScreenSize({1080, 1920});
+    int frame = 0;
+    const auto step = [&] {
+        const int phase = frame++ % 15;
+        if (phase == 0) input.Report(Engine::FingerEvent::Down, 0, {540, 1150});
+        if (phase == 2) input.Report(Engine::FingerEvent::Up, 0, {540, 1150});
+        level.runtime.Frame();
+    };
+    // To the stop, with a round of taps, marks and wraps behind it (everything has grown once).
+    for (int i = 0; i < 450; ++i) step();
+    const long long before = Bench::g_allocations.load();
+    for (auto _ : state) step();
+    state.counters["allocs_per_frame"] = double(Bench::g_allocations.load() - before) / double(state.iterations());
+}
+BENCHMARK(TappingWithScreens)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/WrappingZone.h"
+#include "game/player/PlayerController.h"
 #include "game/presentation/FeedbackTrace.h"
 #include "game/presentation/UiPieces.h"
 
@@ -20,15 +21,17 @@ namespace Presentation {
 namespace {
 
 using Gameplay::Level::Character::Enemies::Enemy;
+using Gameplay::Level::Character::Player::PlayerController;
 using Gameplay::Level::WrappingItem::WrappingZone;
 
 // Seconds a squash lasts; how far it presses for a tape and for a finished zone (fraction of height).
 constexpr float SQUASH_TIME = 0.3f;
 constexpr float TAPE_SQUASH = 0.08f;
 constexpr float FINISH_SQUASH = 0.16f;
-// The camera's punch on a defeat: world units toward the view, seconds. Shorter than the hands'
-// way back, so no tap is ever aimed through a punched camera.
-constexpr float PUNCH_DISTANCE = 0.5f;
+// The camera's punch on a defeat: world units toward the view, seconds (at most the hands' way
+// back, which follows the defeat: taps are not taken meanwhile, so none is aimed through a punched
+// camera).
+constexpr float PUNCH_DISTANCE = 0.7f;
 constexpr float PUNCH_TIME = 0.2f;
 // The burst's own random stream.
 constexpr uint64_t BURST_SEED = 0x7a9e;
@@ -37,6 +40,7 @@ constexpr uint64_t BURST_SEED = 0x7a9e;
 
 void HitFeedback::Start() {
     Engine::Scene& scene = GetGameObject().GetScene();
+    _player = scene.FindFirst<PlayerController>();
     std::vector<WrappingZone*> zones;
     std::vector<Enemy*> enemies;
     scene.ForEachObject([&](Engine::GameObject& object) {
@@ -57,10 +61,10 @@ void HitFeedback::Start() {
     auto& effect = burst.AddComponent<Engine::ParticleEffect>();
     effect.SetPlayOnAwake(false);
     effect.UseOwnRandom(BURST_SEED);
-    effect.SetBurstCount(40);
+    effect.SetBurstCount(48);
     effect.SetLifetime(0.55f);
-    effect.SetStartSpeed(2.5f, 5.0f);
-    effect.SetStartSize(0.09f);
+    effect.SetStartSpeed(3.0f, 6.0f);
+    effect.SetStartSize(0.12f);
     effect.SetColors({Rgb(0xffffff), Rgb(0xe9eef3), Rgb(0x3d8bff)});
     effect.SetGravity(1.2f);
     burst.SetActive(true);
@@ -97,8 +101,10 @@ void HitFeedback::LateUpdate() {
         const bool alive = enemy->IsAlive();
         if (watched.alive && !alive) {
             FeedbackTrace::Report("defeated", &enemy->GetGameObject());
+            const PlayerController* player = _player.Get();
+            const float handsBack = player ? player->Settings().HandsSettings().MoveTime() : 0.0f;
             if (auto* rig = GetGameObject().GetScene().GetRuntime().FindSystem<Engine::CameraBrain>())
-                rig->Punch({0, 0, PUNCH_DISTANCE}, PUNCH_TIME);
+                rig->Punch({0, 0, PUNCH_DISTANCE}, std::min(PUNCH_TIME, handsBack));
         }
         watched.alive = alive;
     }

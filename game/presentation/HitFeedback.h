@@ -27,6 +27,9 @@ class WrappingZone;
 namespace Gameplay::Level::Character::Enemies {
 class Enemy;
 }
+namespace Gameplay::Level::Character::Player {
+class PlayerController;
+}
 
 namespace Presentation {
 
@@ -69,6 +72,7 @@ private:
     std::array<Squash, SQUASH_COUNT> _squashes;
     std::vector<Engine::MeshRenderer*> _found;  // scratch for a squash's renderers, capacity kept
     Engine::Ref<Engine::ParticleEffect> _burst;
+    Engine::Ref<Gameplay::Level::Character::Player::PlayerController> _player;
 };
 
 }  // namespace Presentation
