@@ -72,5 +72,36 @@ TEST(TapFeedbackTest, TheGameRaisesAndLogsTheSameWithoutThePresentation) {
     EXPECT_EQ(with, without);
 }
 
+// The runner's restless tapper (a tap at the next zone on screen every quarter second, whatever the
+// game is doing) ends with a count of what the feedback answered.
+TEST(TapFeedbackTest, TheTappersReportCountsTheAnswers) {
+    App::RunnerOptions options;
+    options.contentDir = FeedbackContent::Folder("tapewise_feedback", false);
+    options.frames = 1100;
+    options.tapperEvery = 15;
+    options.trace = true;
+    std::ostringstream out;
+    EXPECT_EQ(App::RunHeadless(options, out), 0);
+    const std::string log = out.str();
+    auto count = [&](const std::string& fragment) {
+        int n = 0;
+        for (size_t at = log.find(fragment); at != std::string::npos; at = log.find(fragment, at + 1)) ++n;
+        return n;
+    };
+    const int taken = count(" trace feedback accepted "), walking = count(" trace feedback refused walking\n"),
+              busy = count(" trace feedback refused hands-busy\n");
+    ASSERT_GT(taken, 0);
+    ASSERT_GT(walking, 0);
+    ASSERT_GT(busy, 0);
+    EXPECT_EQ(count(" trace feedback refused "), walking + busy);
+    const int taps = count(" trace feedback mark (");
+    char share[16];
+    std::snprintf(share, sizeof share, "%.1f", 100.0 * (walking + busy) / (taken + walking + busy));
+    const std::string report = "1100 tapper: " + std::to_string(taps) + " taps, " + std::to_string(taken) + " taken, " +
+                               std::to_string(walking + busy) + " refused (" + share + " %): hands-busy " +
+                               std::to_string(busy) + ", walking " + std::to_string(walking) + "\n";
+    EXPECT_NE(log.find(report), std::string::npos) << report << log.substr(log.rfind('\n', log.size() - 2));
+}
+
 }  // namespace
 }  // namespace Testing
