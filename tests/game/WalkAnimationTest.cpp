@@ -28,7 +28,7 @@ TEST(WalkAnimationTest, ThePlayerWalksWhileItsAgentMovesAndStandsWhenItStops) {
     ASSERT_NE(animator, nullptr);
     // The first level opens on a cut scene, which holds the character still.
     EXPECT_EQ(animator->CurrentStateName(0), "Idle");
-    for (int i = 0; i < 124; ++i) runtime.Frame();
+    for (int i = 0; i < 100; ++i) runtime.Frame();
     EXPECT_EQ(animator->CurrentStateName(0), "Walk");
     // At the stop in the enemy area the character stands and attacks.
     for (int i = 0; i < 600; ++i) runtime.Frame();

@@ -45,10 +45,19 @@ const red = ([r, g, b]) => r > g + 60 && r > b + 60;
 
 // A real picture of the first level: many colours, the blue player and a red enemy where they stand.
 async function checkPicture(game, label) {
-  const player = await game.screenPoint("Player");
-  const enemy = await game.screenPoint("EnemyArea1/Enemy1");
-  check(player && enemy, `${label}: the test hook finds no player or enemy on screen`);
-  const png = await game.page.screenshot();
+  const where = async () => [await game.screenPoint("Player"), await game.screenPoint("EnemyArea1/Enemy1")];
+  const near = (a, b) => a && b && Math.abs(a.x - b.x) <= 3 && Math.abs(a.y - b.y) <= 3;
+  // The camera may change between asking where things show and the picture (the level's opening
+  // shot cutting back to the player, say): take it again until the hook gives the same points
+  // before and after it.
+  let player, enemy, png;
+  for (let tries = 0; ; ++tries) {
+    [player, enemy] = await where();
+    check(player && enemy, `${label}: the test hook finds no player or enemy on screen`);
+    png = await game.page.screenshot();
+    const [playerAfter, enemyAfter] = await where();
+    if ((near(player, playerAfter) && near(enemy, enemyAfter)) || tries === 5) break;
+  }
   if (shotDir) fs.writeFileSync(path.join(shotDir, `${label}.png`), png);
   const seen = await inspect(game, png, [player, enemy], 12);
   check(seen.width === 780 && seen.height === 1688, `${label}: screenshot is ${seen.width}x${seen.height}, not 780x1688`);
