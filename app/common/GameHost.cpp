@@ -1,10 +1,9 @@
 #include "app/common/GameHost.h"
 
-#include <fstream>
-
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/camera/TimelineLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "game/data/ConstPrm.h"
 #include "game/data/DataManager.h"
 #include "game/scenes/ScenesDataConfig.h"
@@ -80,8 +79,10 @@ bool GameHost::Start() {
 }
 
 int GameHost::LevelOfScene(const std::string& scene) {
-    // Content without a scene list (the examples) has no levels: no complaint about it here.
-    if (!std::ifstream(_settings.contentDir + "/settings/" + SCENE_LIST_ASSET + ".json").good()) return 0;
+    // Content without a scene list (the examples) has no levels: no complaint about it here. Looked
+    // for without opening it: opening a FIFO put there would wait for ever.
+    Engine::PosixFileSystem files;
+    if (!files.Exists(_settings.contentDir + "/settings/" + SCENE_LIST_ASSET + ".json")) return 0;
     auto list = std::dynamic_pointer_cast<Services::Data::Scenes::ScenesDataConfig>(_content.LoadAsset(SCENE_LIST_ASSET));
     if (!list) return 0;
     const auto& entries = list->Scenes();

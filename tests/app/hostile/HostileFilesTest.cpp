@@ -258,6 +258,18 @@ TEST(HostileFilesTest, EachEndsWithItsStatusAndAMessageNamingFileAndField) {
              return args;
          },
          0, {"preferences: cannot read @/prefs.txt: read @/prefs.txt: larger than 4 MB"}},
+        {"a FIFO as the scene list, the start scene given by name",
+         [&](const fs::path& f) {
+             Level(f, R"({"objects": []})");
+             Put(f / "build.json", R"({"scenes": ["Boot", "Level"]})");
+             Put(f / "scenes/Boot.json", R"({"objects": []})");
+             fs::create_directories(f / "settings");
+             mkfifo((f / "settings/ScenesDataConfig.json").c_str(), 0644);
+             std::vector<std::string> args = content(f);
+             args.insert(args.end(), {"--scene", "Level"});
+             return args;
+         },
+         0, {"@/settings/ScenesDataConfig.json: cannot read the file (open @/settings/ScenesDataConfig.json: not a regular file)"}},
         {"a FIFO as the touch script",
          [&](const fs::path& f) {
              Level(f, R"({"objects": []})");
