@@ -1,6 +1,7 @@
-// The progress bar on the two-area fixture level (start at the origin, stops at z 2 and z 30 in the
-// two areas, the end at z 42): a dot for each area, the fill at each stop is the stop's share of
-// the path, it only grows while walking, and an area's dot turns into a tick once it is cleared.
+// The in-game screen's top on the two-area fixture level: the level label numbers the level from
+// the scene list; the progress bar (start at the origin, stops at z 2 and z 30 in the two areas,
+// the end at z 42) has a dot for each area, its fill at each stop is the stop's share of the path,
+// it grows while walking and never shrinks, and an area's dot turns into a tick once it is cleared.
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,13 @@ TEST(LevelProgressBarTest, FillsAlongThePathWithATickForEachClearedArea) {
     EXPECT_EQ(cleared1, FrameOf(log, " trace feedback defeated EnemyArea1/Enemy1\n"));
     EXPECT_NEAR(FillAt(fills, cleared1), 2.0f / 42, 0.002f);
     EXPECT_NEAR(FillAt(fills, cleared2), 30.0f / 42, 0.002f);
+}
+
+// The fixture level's screens say "LEVEL 9"; it is the first of its scene list.
+TEST(LevelLabelTest, TheLabelCountsFromTheLevelsPlaceInTheSceneList) {
+    const std::string log = FeedbackContent::Run(FeedbackContent::Folder("tapewise_progress", false), "", 3, true);
+    EXPECT_EQ(FeedbackContent::Lines(log, " trace text GameScreens/InGameScreen/LevelLabel "),
+              "trace text GameScreens/InGameScreen/LevelLabel \"LEVEL 1\"\n");
 }
 
 }  // namespace
