@@ -211,6 +211,26 @@ std::vector<Vector3> ShakePath(float amplitude, float frequency, int frames) {
     return path;
 }
 
+TEST_F(CameraFixture, APunchKicksTheMainCameraAlongItsViewAndBringsItBackExactly) {
+    VirtualCamera& vcam = AddVirtualCamera("Follow", 10, {0, 2, -6});
+    runtime.Frame();
+    const Vector3 rest = MainPosition();
+    const Vector3 forward = cameraObject.GetTransform().Forward();
+    CameraBrain& rig = runtime.GetSystem<CameraBrain>();
+    rig.Punch({0, 0, 0.6f}, 0.2f);  // 12 frames
+    float farthest = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        runtime.Frame();
+        const Vector3 moved = MainPosition() - rest;
+        EXPECT_NEAR(glm::length(glm::cross(moved, forward)), 0.0f, 1e-4f) << "along the view, frame " << frame;
+        farthest = std::max(farthest, glm::dot(moved, forward));
+    }
+    EXPECT_NEAR(farthest, 0.6f, 0.05f);
+    EXPECT_FALSE(rig.IsPunching());
+    ExpectNear(MainPosition(), rest, 1e-5f, "back where the rig puts it");
+    EXPECT_EQ(vcam.StatePosition(), rest) << "the virtual camera never moved";
+}
+
 TEST(CameraNoiseTest, GainsZeroStayStillAndAShakeStaysInItsBoundsTheSameInEveryRun) {
     for (const Vector3& p : ShakePath(0, 3, 60)) EXPECT_EQ(p, Vector3(1, 2, 3));
     for (const Vector3& p : ShakePath(0, 0, 60)) EXPECT_EQ(p, Vector3(1, 2, 3));

@@ -75,6 +75,19 @@ TEST(RenderParticleTest, TheSameSeedGivesTheSameParticles) {
     EXPECT_NE(PositionsAfter(7, 10), PositionsAfter(8, 10));
 }
 
+TEST(RenderParticleTest, AnEffectWithItsOwnStreamLeavesTheRuntimesRandomNumbersAlone) {
+    auto nextAfterBurst = [](bool ownStream) {
+        Runtime runtime(RuntimeSettings{1.0f / 60.0f, 0.1f, 7});
+        ParticleEffect& effect = AddSparkles(runtime, {0, 1, 0}, false);
+        if (ownStream) effect.UseOwnRandom(99);
+        effect.Play();
+        return runtime.Rng().NextUInt();
+    };
+    Runtime untouched(RuntimeSettings{1.0f / 60.0f, 0.1f, 7});
+    EXPECT_EQ(nextAfterBurst(true), untouched.Rng().NextUInt());
+    EXPECT_NE(nextAfterBurst(false), Runtime(RuntimeSettings{1.0f / 60.0f, 0.1f, 7}).Rng().NextUInt());
+}
+
 TEST(RenderParticleTest, APlayOnAwakeEffectPlaysWhenItsObjectIsActivatedAndClearsWhenDeactivated) {
     // The finish-line confetti: inactive until the path is completed.
     Runtime runtime;

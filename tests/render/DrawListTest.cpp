@@ -97,6 +97,24 @@ TEST(DrawListTest, OnlyVisibleThingsAreListedAtTheirWorldPlaceAndSize) {
     EXPECT_TRUE(scene.List().Instances().empty());
 }
 
+TEST(DrawListTest, ADrawTransformMovesTheDrawingAndNotTheObject) {
+    Scene scene;
+    MeshRenderer& box = scene.Add(MeshShape::Box, RED, {0, 1, 5});
+    // Pressed to half its height about its feet at (0, 0, 5).
+    const Matrix4 press = glm::translate(Matrix4(1), Vector3(0, 0, 5)) * glm::scale(Matrix4(1), Vector3(1, 0.5f, 1)) *
+                          glm::translate(Matrix4(1), Vector3(0, 0, -5));
+    box.SetDrawTransform(press);
+    scene.runtime.Frame();
+    ASSERT_EQ(scene.List().Instances().size(), 1u);
+    EXPECT_EQ(scene.List().Instances()[0].model[3], glm::vec4(0, 0.5f, 5, 1));
+    EXPECT_FLOAT_EQ(glm::length(Vector3(scene.List().Instances()[0].model[1])), 0.5f);
+    EXPECT_EQ(box.GetTransform().Position(), Vector3(0, 1, 5));
+
+    box.ClearDrawTransform();
+    scene.runtime.Frame();
+    EXPECT_EQ(scene.List().Instances()[0].model[3], glm::vec4(0, 1, 5, 1));
+}
+
 TEST(DrawListTest, WhatLiesWhollyOutsideTheViewIsLeftOut) {
     struct Case {
         const char* where;

@@ -162,6 +162,22 @@ TEST_F(UiPassTest, ShapesLeaveTheirCornersEmptyWithSmoothEdges) {
     EXPECT_EQ(_stats.drawCalls, 1);
 }
 
+TEST_F(UiPassTest, AStrokeHollowsAShapeAndARotationTurnsIt) {
+    Canvas& canvas = AddCanvas("Canvas");
+    GameObject& root = canvas.GetGameObject();
+    // A ring 100 pixels across with a 10-pixel band, centred on (110, 70).
+    AddImage("Ring", root, {240, 80}, {400, 400}, GREEN, ImageShape::Circle).SetStrokeWidth(40);
+    // A 100 x 10 pixel bar centred on (110, 185), turned upright.
+    AddImage("Bar", root, {240, 720}, {400, 40}, RED).SetRotation(90);
+    const RenderTest::Image image = Draw("stroke_rotation");
+    EXPECT_LT(At(image, 110, 70).g, 0.01f) << "the ring's middle is empty";
+    EXPECT_EQ(At(image, 65, 70), GREEN) << "inside the band";
+    EXPECT_LT(At(image, 80, 70).g, 0.01f) << "inside the ring, past the band";
+    EXPECT_EQ(At(image, 110, 225), RED) << "where the upright bar reaches";
+    EXPECT_LT(At(image, 70, 185).r, 0.01f) << "where the flat bar would have been";
+    EXPECT_EQ(_stats.drawCalls, 1);
+}
+
 TEST_F(UiPassTest, TextDrawsInsideItsRectAndNowhereElse) {
     // The level label as the game screens have it: 600 x 96 units, font size 80, centred.
     Canvas& canvas = AddCanvas("Canvas");
