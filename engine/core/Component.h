@@ -18,7 +18,12 @@
 //   OnCreate() ran), children before parents. Unloading a scene destroys all its objects in one pass.
 // - OnTriggerEnter/Exit(...) come from the physics step; OnApplicationQuit() once when the
 //   application quits, before anything is destroyed.
+//
+// A component is in one ComponentState at a time and moves between them only through the
+// transitions in Component.cpp (RunCreate, RunEnable, RunDisable, RunStart, RunDestroy); the object model and the
+// runtime call those and nothing else.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +37,18 @@ class GameObject;
 class Transform;
 class Collider;
 class Collider2D;
+class Runtime;
+
+// Where a component is in its life. Enable and Disable move between the created states and their
+// started twins; Destroyed is final.
+enum class ComponentState : uint8_t {
+    New,        // OnCreate has not run: its object has not been active in a running scene
+    Created,    // OnCreate ran; no callbacks (disabled, or its object inactive); never started
+    Enabled,    // OnEnable ran; Start comes in the next start pass
+    Started,    // Start ran; Update and LateUpdate every frame
+    Stopped,    // started once, now disabled or its object inactive
+    Destroyed,  // OnDestroy ran, or it was destroyed before it was ever created
+};
 
 class Component : public Object {
 public:
@@ -72,14 +89,28 @@ private:
     friend class Runtime;
     friend class Scene;
 
+    // The lifecycle transitions; each runs its callback only when the state allows it.
+    // Runs OnCreate once, for a component that is New; the runtime lists it from then on.
+    void RunCreate(Runtime& runtime);
+    // Runs OnEnable when the component is created, off, switched on, its object active in the
+    // hierarchy, and neither is queued for destruction; queues a first Start.
+    void RunEnable(Runtime& runtime);
+    // Runs OnDisable when the component is on.
+    void RunDisable();
+    // Runs Start once, for an enabled component that is still active and not being destroyed.
+    void RunStart();
+    // OnDisable if it is still on, then OnDestroy if it was created. Final.
+    void RunDestroy();
+
+    bool IsCreated() const { return _state != ComponentState::New && _state != ComponentState::Destroyed; }
+    bool CallbacksOn() const { return _state == ComponentState::Enabled || _state == ComponentState::Started; }
+    bool Updates() const { return _state == ComponentState::Started && !_destroyQueued; }
+
     GameObject* _gameObject = nullptr;
-    bool _enabled = true;
-    bool _created = false;        // OnCreate has run
-    bool _callbacksOn = false;    // OnEnable has run without a matching OnDisable
-    bool _started = false;
-    bool _startQueued = false;
-    bool _destroyQueued = false;
-    bool _destroyedCalled = false;  // OnDestroy has run
+    ComponentState _state = ComponentState::New;
+    bool _enabled = true;         // the component's own switch
+    bool _destroyQueued = false;  // Destroy was called; it goes at the end of the frame
+    bool _inStartQueue = false;   // the runtime's start queue holds it
     int _runtimeIndex = -1;       // slot in the runtime's update list
 };
 

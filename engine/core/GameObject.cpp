@@ -23,13 +23,9 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     added._gameObject = this;
     _components.push_back(std::move(component));
     if (_scene->IsRunning() && _activeInHierarchy) {
-        _scene->GetRuntime().OnComponentCreated(added);
-        added.OnCreate();
-        if (added._enabled && !added._destroyQueued && !_destroyQueued) {
-            added._callbacksOn = true;
-            added.OnEnable();
-            _scene->GetRuntime().OnComponentEnabled(added);
-        }
+        Runtime& runtime = _scene->GetRuntime();
+        added.RunCreate(runtime);
+        added.RunEnable(runtime);
     }
     return added;
 }
@@ -68,29 +64,16 @@ void GameObject::RunEnableCallbacks() {
     for (size_t i = 0; i < count && i < _components.size(); ++i) {
         Component& c = *_components[i];
         if (c._destroyQueued) continue;
-        if (!c._created) {
-            runtime.OnComponentCreated(c);
-            c.OnCreate();
-        }
+        c.RunCreate(runtime);
         // OnCreate may have deactivated the object again.
         if (!_activeInHierarchy) return;
-        if (c._enabled && !c._callbacksOn && !c._destroyQueued) {
-            c._callbacksOn = true;
-            c.OnEnable();
-            runtime.OnComponentEnabled(c);
-        }
+        c.RunEnable(runtime);
     }
 }
 
 void GameObject::RunDisableCallbacks() {
     const size_t count = _components.size();
-    for (size_t i = 0; i < count && i < _components.size(); ++i) {
-        Component& c = *_components[i];
-        if (c._callbacksOn) {
-            c._callbacksOn = false;
-            c.OnDisable();
-        }
-    }
+    for (size_t i = 0; i < count && i < _components.size(); ++i) _components[i]->RunDisable();
 }
 
 }  // namespace Engine

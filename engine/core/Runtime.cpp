@@ -116,10 +116,8 @@ void Runtime::RunStarts() {
     for (const QueuedComponent& queued : _startBatch) {
         if (!ObjectTable::IsAlive(queued.id)) continue;
         Component& c = *queued.component;
-        c._startQueued = false;
-        if (c._started || !c.IsActiveAndEnabled() || c._destroyQueued || c._gameObject->_destroyQueued) continue;
-        c._started = true;
-        c.Start();
+        c._inStartQueue = false;
+        c.RunStart();
     }
     _startBatch.clear();
 }
@@ -129,22 +127,21 @@ void Runtime::RunUpdates(bool late) {
     const size_t count = _updateList.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = _updateList[i];
-        if (!c || !c->_started || !c->_callbacksOn || c->_destroyQueued) continue;
+        if (!c || !c->Updates()) continue;
         if (late) c->LateUpdate();
         else c->Update();
     }
 }
 
 void Runtime::OnComponentCreated(Component& component) {
-    component._created = true;
     component._runtimeIndex = int(_updateList.size());
     _updateList.push_back(&component);
     ++_liveComponents;
 }
 
 void Runtime::OnComponentEnabled(Component& component) {
-    if (component._started || component._startQueued) return;
-    component._startQueued = true;
+    if (component._state == ComponentState::Started || component._inStartQueue) return;
+    component._inStartQueue = true;
     _startQueue.push_back({&component, component.Id()});
 }
 
@@ -225,14 +222,7 @@ void Runtime::FlushDestroys() {
 
 void Runtime::DestroyComponentNow(Component& component, std::vector<std::unique_ptr<Component>>& graveyard) {
     GameObject& owner = *component._gameObject;
-    if (component._callbacksOn) {
-        component._callbacksOn = false;
-        component.OnDisable();
-    }
-    if (component._created && !component._destroyedCalled) {
-        component._destroyedCalled = true;
-        component.OnDestroy();
-    }
+    component.RunDestroy();
     OnComponentGone(component);
     auto& list = owner._components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
@@ -251,20 +241,9 @@ void Runtime::DestroyNow(GameObject& object, std::vector<std::unique_ptr<GameObj
 
     object._destroyQueued = true;
     if (object._scene->IsRunning()) {
-        for (size_t i = 0; i < object._components.size(); ++i) {
-            Component& c = *object._components[i];
-            if (c._callbacksOn) {
-                c._callbacksOn = false;
-                c.OnDisable();
-            }
-        }
-        for (size_t i = 0; i < object._components.size(); ++i) {
-            Component& c = *object._components[i];
-            if (c._created && !c._destroyedCalled) {
-                c._destroyedCalled = true;
-                c.OnDestroy();
-            }
-        }
+        // Every OnDisable of the object before any of its OnDestroy.
+        for (size_t i = 0; i < object._components.size(); ++i) object._components[i]->RunDisable();
+        for (size_t i = 0; i < object._components.size(); ++i) object._components[i]->RunDestroy();
     }
     if (_observer) _observer->OnObjectDestroyed(object);
     for (auto& c : object._components) {

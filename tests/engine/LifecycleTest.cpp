@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
@@ -166,6 +168,62 @@ TEST_F(LifecycleFixture, DisabledComponentGetsNoStartUntilEnabled) {
     recorder.SetEnabled(true);
     runtime.Frame();
     EXPECT_EQ(journal, (Journal{"O.OnEnable", "O.Start", "O.Update", "O.LateUpdate"}));
+}
+
+// Deactivates its object from its own OnCreate.
+struct SelfSleeper : Recorder {
+    using Recorder::Recorder;
+    void OnCreate() override {
+        Recorder::OnCreate();
+        GetGameObject().SetActive(false);
+    }
+};
+
+// Every way a component can be switched on honours the same rule: nothing queued for destruction,
+// and nothing whose object went inactive in its OnCreate, gets OnEnable.
+TEST_F(LifecycleFixture, NothingOnItsWayOutOrAsleepIsEnabled) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject&)> act;
+        Journal expected;
+    };
+    const Case cases[] = {
+        {"added to an object queued for destruction",
+         [&](GameObject& o) {
+             Destroy(o);
+             o.AddComponent<Recorder>(journal);
+         },
+         {"O.OnCreate", "O.OnDestroy"}},
+        {"activated after its object was queued for destruction",
+         [&](GameObject& o) {
+             o.SetActive(false);
+             o.AddComponent<Recorder>(journal);
+             Destroy(o);
+             o.SetActive(true);
+         },
+         {"O.OnCreate", "O.OnDestroy"}},
+        {"switched on after it was queued for destruction",
+         [&](GameObject& o) {
+             Recorder& r = o.AddComponent<Recorder>(journal);
+             r.SetEnabled(false);
+             Destroy(r);
+             r.SetEnabled(true);
+         },
+         {"O.OnCreate", "O.OnEnable", "O.OnDisable", "O.OnDestroy"}},
+        {"whose OnCreate deactivated its object",
+         [&](GameObject& o) { o.AddComponent<SelfSleeper>(journal); },
+         {"O.OnCreate"}},
+    };
+    for (const Case& c : cases) {
+        journal.clear();
+        GameObject& object = runtime.CreateGameObject("O");
+        const Ref<GameObject> handle(object);
+        c.act(object);
+        runtime.Frame();
+        EXPECT_EQ(journal, c.expected) << c.what;
+        if (handle) Destroy(*handle.Get());
+        runtime.Frame();
+    }
 }
 
 TEST_F(LifecycleFixture, QuitTellsEveryComponentAndTeardownDestroysEverything) {
