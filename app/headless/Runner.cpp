@@ -47,6 +47,14 @@ std::string Format(const char* pattern, double a, double b = 0, double c = 0) {
 
 std::string Vec(const Engine::Vector3& v) { return Format("(%.3f, %.3f, %.3f)", v.x, v.y, v.z); }
 
+// Names and texts come from content files: shown as log lines show them, so a name holding a line
+// break cannot make a trace line of its own.
+std::string Shown(std::string_view text) {
+    std::string shown;
+    Engine::AppendPrintable(shown, text);
+    return shown;
+}
+
 // Everything --trace prints beside the log: objects coming and going, animator calls, the live
 // camera, UI values, and the watched objects' positions.
 class RunnerTrace final : public Engine::IRuntimeObserver,
@@ -57,42 +65,42 @@ public:
     RunnerTrace(Engine::Runtime& runtime, std::ostream& out, const std::vector<std::string>& watch)
         : _runtime(runtime), _out(out), _watch(watch), _lastWatched(watch.size()) {}
 
-    void OnObjectCreated(Engine::GameObject& object) override { Line() << "created " << PathOf(object) << '\n'; }
-    void OnObjectDestroyed(Engine::GameObject& object) override { Line() << "destroyed " << PathOf(object) << '\n'; }
+    void OnObjectCreated(Engine::GameObject& object) override { Line() << "created " << Shown(PathOf(object)) << '\n'; }
+    void OnObjectDestroyed(Engine::GameObject& object) override { Line() << "destroyed " << Shown(PathOf(object)) << '\n'; }
     void OnObjectActiveChanged(Engine::GameObject& object, bool active) override {
-        Line() << (active ? "activated " : "deactivated ") << PathOf(object) << '\n';
+        Line() << (active ? "activated " : "deactivated ") << Shown(PathOf(object)) << '\n';
     }
 
     void OnAnimatorCall(const Engine::Animator&, const Engine::AnimatorCallInfo& call) override {
         static const char* const CALLS[] = {"SetTrigger", "ResetTrigger", "SetBool", "SetFloat", "SetInteger", "SetLayerWeight"};
-        auto& line = Line() << "animator " << call.objectName << ' ' << CALLS[int(call.call)] << ' ';
+        auto& line = Line() << "animator " << Shown(call.objectName) << ' ' << CALLS[int(call.call)] << ' ';
         if (call.call == Engine::AnimatorCall::SetLayerWeight) line << call.layer;
-        else line << call.parameter;
+        else line << Shown(call.parameter);
         if (call.call != Engine::AnimatorCall::SetTrigger && call.call != Engine::AnimatorCall::ResetTrigger)
             line << ' ' << Format("%.3f", call.value);
         line << '\n';
     }
 
     void OnLiveCameraChanged(const Engine::LiveCameraReport& r) override {
-        Line() << "camera " << (r.camera.empty() ? "(none)" : r.camera) << " priority " << r.priority << " offset "
+        Line() << "camera " << (r.camera.empty() ? "(none)" : Shown(r.camera)) << " priority " << r.priority << " offset "
                << Vec(r.followOffset) << " noise " << Format("%.3f %.3f", r.amplitudeGain, r.frequencyGain) << " lookat "
-               << (r.lookAt.empty() ? "(none)" : r.lookAt) << '\n';
+               << (r.lookAt.empty() ? "(none)" : Shown(r.lookAt)) << '\n';
     }
 
     void OnTextChanged(Engine::Text& text, const std::string& value) override {
-        Line() << "text " << PathOf(text.GetGameObject()) << " \"" << value << "\"\n";
+        Line() << "text " << Shown(PathOf(text.GetGameObject())) << " \"" << Shown(value) << "\"\n";
     }
     void OnFillChanged(Engine::Image& image, float fill) override {
-        Line() << "fill " << PathOf(image.GetGameObject()) << ' ' << Format("%.3f", fill) << '\n';
+        Line() << "fill " << Shown(PathOf(image.GetGameObject())) << ' ' << Format("%.3f", fill) << '\n';
     }
     void OnInteractableChanged(Engine::Button& button, bool interactable) override {
-        Line() << "interactable " << PathOf(button.GetGameObject()) << ' ' << (interactable ? "true" : "false") << '\n';
+        Line() << "interactable " << Shown(PathOf(button.GetGameObject())) << ' ' << (interactable ? "true" : "false") << '\n';
     }
 
     // The feedback the presentation gives: "feedback <kind> [<object path>] [<detail>]".
     void Feedback(std::string_view kind, const Engine::GameObject* object, std::string_view detail) {
         auto& line = Line() << "feedback " << kind;
-        if (object) line << ' ' << PathOf(*object);
+        if (object) line << ' ' << Shown(PathOf(*object));
         if (!detail.empty()) line << ' ' << detail;
         line << '\n';
     }
@@ -108,7 +116,7 @@ public:
             }
             if (state == _lastWatched[i]) continue;
             _lastWatched[i] = state;
-            Line() << "watch " << _watch[i] << ' ' << state << '\n';
+            Line() << "watch " << Shown(_watch[i]) << ' ' << state << '\n';
         }
     }
 

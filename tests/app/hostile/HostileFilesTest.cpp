@@ -316,6 +316,14 @@ TEST(HostileFilesTest, EachEndsWithItsStatusAndAMessageNamingFileAndField) {
              return content(f);
          },
          2, {scene + "objects[0].transform: the key 'position' appears twice"}},
+        {"a line break and terminal codes in an object's name, traced",
+         [&](const fs::path& f) {
+             Level(f, R"({"objects": [{"name": "A\n1 log forged\u001b[2J"}]})");
+             std::vector<std::string> args = content(f);
+             args.push_back("--trace");
+             return args;
+         },
+         0, {"1 trace created A\\x0a1 log forged\\x1b[2J\n"}},
         {"control characters and bad UTF-8 in a name the log repeats",
          [&](const fs::path& f) {
              Level(f, R"({"objects": []})");
