@@ -35,14 +35,16 @@ constexpr float CROSS_TIME = 0.4f;
 constexpr Engine::Vector2 CROSS_BAR{84, 18};
 constexpr float CROSS_SHAKE = 14;
 constexpr float CROSS_SHAKES = 3;
+constexpr float CROSS_RIM = 10;
 // The zone's flash: seconds, how much larger than the zone, alpha at the tap.
 constexpr float FLASH_TIME = 0.15f;
 constexpr float FLASH_GROW = 1.2f;
 constexpr float FLASH_ALPHA = 0.75f;
 
 const Engine::Color RING_TAKEN = Rgb(0xffffff, 0.95f);
-const Engine::Color RING_REFUSED = Rgb(0x9aa3b2, 0.95f);
+const Engine::Color RING_REFUSED = Rgb(0xc9ced6, 0.95f);
 const Engine::Color CROSS_COLOR = Rgb(0x5b6472);
+const Engine::Color CROSS_RIM_COLOR = Rgb(0xf2f4f7, 0.9f);
 
 float EaseOut(float u) { return 1 - (1 - u) * (1 - u); }
 
@@ -101,12 +103,21 @@ void TapFeedback::Start() {
         mark.ring = &AddImagePiece(at, "Ring", Engine::ImageShape::Circle, Rgb(0xffffff, 0), {0.5f, 0.5f}, {0, 0},
                                    {RING_START, RING_START});
         mark.ring->SetStrokeWidth(RING_STROKE);
-        mark.barA = &AddImagePiece(at, "CrossA", Engine::ImageShape::RoundedRectangle, Rgb(0, 0), {0.5f, 0.5f}, {0, 0}, CROSS_BAR);
-        mark.barB = &AddImagePiece(at, "CrossB", Engine::ImageShape::RoundedRectangle, Rgb(0, 0), {0.5f, 0.5f}, {0, 0}, CROSS_BAR);
-        mark.barA->SetCornerRadius(CROSS_BAR.y * 0.5f);
-        mark.barB->SetCornerRadius(CROSS_BAR.y * 0.5f);
-        mark.barA->SetRotation(45);
-        mark.barB->SetRotation(-45);
+        // The rims first, so both bars lie over both rims and the cross reads on any ground.
+        int turn = 45;
+        for (Engine::Ref<Engine::Image>* edge : {&mark.edgeA, &mark.edgeB}) {
+            *edge = &AddImagePiece(at, "CrossEdge", Engine::ImageShape::RoundedRectangle, Rgb(0, 0), {0.5f, 0.5f}, {0, 0},
+                                   CROSS_BAR + CROSS_RIM);
+            (*edge)->SetCornerRadius((CROSS_BAR.y + CROSS_RIM) * 0.5f);
+            (*edge)->SetRotation(float(turn));
+            turn = -turn;
+        }
+        for (Engine::Ref<Engine::Image>* bar : {&mark.barA, &mark.barB}) {
+            *bar = &AddImagePiece(at, "Cross", Engine::ImageShape::RoundedRectangle, Rgb(0, 0), {0.5f, 0.5f}, {0, 0}, CROSS_BAR);
+            (*bar)->SetCornerRadius(CROSS_BAR.y * 0.5f);
+            (*bar)->SetRotation(float(turn));
+            turn = -turn;
+        }
     }
     // The flash is drawn in the world, so it lives beside the level's objects, not in the canvas.
     Engine::GameObject& flash = scene.CreateGameObject("TapFlash");
@@ -213,7 +224,9 @@ void TapFeedback::AnimateMarks(float deltaTime) {
         Engine::Image* ring = mark.ring.Get();
         Engine::Image* barA = mark.barA.Get();
         Engine::Image* barB = mark.barB.Get();
-        if (!ring || !barA || !barB) continue;
+        Engine::Image* edgeA = mark.edgeA.Get();
+        Engine::Image* edgeB = mark.edgeB.Get();
+        if (!ring || !barA || !barB || !edgeA || !edgeB) continue;
         const float ringU = std::min(mark.age / RING_TIME, 1.0f);
         const float size = RING_START + (RING_END - RING_START) * EaseOut(ringU);
         if (auto* rect = ring->GetRectTransform()) rect->SetSizeDelta({size, size});
@@ -221,16 +234,15 @@ void TapFeedback::AnimateMarks(float deltaTime) {
         const float crossU = std::min(mark.age / CROSS_TIME, 1.0f);
         const float crossAlpha = mark.refused ? std::clamp((1 - crossU) / 0.4f, 0.0f, 1.0f) : 0.0f;
         const float shake = CROSS_SHAKE * std::sin(crossU * CROSS_SHAKES * 2 * 3.14159265f) * (1 - crossU);
-        for (Engine::Image* bar : {barA, barB}) {
-            bar->SetColor(Faded(CROSS_COLOR, crossAlpha));
+        for (Engine::Image* bar : {barA, barB, edgeA, edgeB}) {
+            bar->SetColor(Faded(bar == edgeA || bar == edgeB ? CROSS_RIM_COLOR : CROSS_COLOR, crossAlpha));
             if (auto* rect = bar->GetRectTransform()) rect->SetAnchoredPosition({shake, 0});
         }
         mark.age += deltaTime;
         if (mark.age > std::max(RING_TIME, CROSS_TIME)) {
             mark.age = -1;
             ring->SetColor(Faded(RING_TAKEN, 0));
-            barA->SetColor(Faded(CROSS_COLOR, 0));
-            barB->SetColor(Faded(CROSS_COLOR, 0));
+            for (Engine::Image* bar : {barA, barB, edgeA, edgeB}) bar->SetColor(Faded(CROSS_COLOR, 0));
         }
     }
 }

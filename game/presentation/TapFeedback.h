@@ -68,6 +68,8 @@ private:
     struct Mark {
         Engine::Ref<Engine::GameObject> root;
         Engine::Ref<Engine::Image> ring;
+        Engine::Ref<Engine::Image> edgeA;  // the cross's light rims, under its bars
+        Engine::Ref<Engine::Image> edgeB;
         Engine::Ref<Engine::Image> barA;
         Engine::Ref<Engine::Image> barB;
         float age = -1;  // seconds since the tap; < 0: idle
