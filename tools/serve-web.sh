@@ -24,7 +24,7 @@ if ((build)); then
   else
     [[ -f "$dir/build.ninja" ]] || cmake --preset web -B "$dir" >/dev/null
   fi
-  cmake --build "$dir" --target tapewise_web
+  cmake --build "$dir" --target tapewise_web_site
 fi
 
 site="$dir/app/web"

@@ -4,8 +4,8 @@
 //   --content DIR   content folder in the packed file system (default /content)
 //   --events        every event-bus raise as a log line ("event <Type> [payload]")
 //   --level N       start at level N of the scene list, through the boot scene (?level=N)
-//
-// The log goes to the browser console as "<frame> <level> <text>", like the headless runner.
+//   --debug         the log in the browser console, as "<frame> <level> <text>" like the headless
+//                   runner (without it the shipped page writes nothing there)
 // Functions marked EMSCRIPTEN_KEEPALIVE are the page's test hook: where an object shows on the
 // screen, which scene is active, and when the first level frame was drawn.
 
@@ -44,6 +44,14 @@ EM_JS(void, tapewise_fail, (const char* text), {
 
 // Milliseconds since navigation, for the first-frame figure.
 EM_JS(double, tapewise_page_time, (), { return performance.now(); });
+
+// The page's own reactions: the first level frame is on the screen; the storage refused progress.
+EM_JS(void, tapewise_level_shown, (), {
+    if (Module.tapewiseLevelShown) Module.tapewiseLevelShown();
+});
+EM_JS(void, tapewise_storage_refused, (), {
+    if (Module.tapewiseStorageRefused) Module.tapewiseStorageRefused();
+});
 
 namespace {
 
@@ -93,6 +101,7 @@ struct Game {
     Engine::WebHaptics haptics;
     std::string firstScene;
     double firstLevelFrameMs = -1;
+    int storageRefusalsShown = 0;
     float point[2] = {0, 0};
 };
 
@@ -108,6 +117,10 @@ void PrintEvent(void*, std::string_view type, const std::string& payload) {
 
 void AfterFrame() {
     Game& game = *g_game;
+    if (game.prefs.RefusalsReported() != game.storageRefusalsShown) {
+        game.storageRefusalsShown = game.prefs.RefusalsReported();
+        tapewise_storage_refused();
+    }
     if (game.firstLevelFrameMs >= 0) return;
     Engine::Runtime& runtime = game.host->GetRuntime();
     // The first frame drawn while a level (not the boot scene) is the active scene.
@@ -117,6 +130,7 @@ void AfterFrame() {
     char text[96];
     std::snprintf(text, sizeof text, "web: first level frame drawn %.0f ms after navigation", game.firstLevelFrameMs);
     Engine::Log::Message(text);
+    tapewise_level_shown();
 }
 
 }  // namespace
@@ -147,20 +161,25 @@ EMSCRIPTEN_KEEPALIVE double tapewise_frame_count() {
 // Milliseconds from navigation to the first drawn level frame; negative until then.
 EMSCRIPTEN_KEEPALIVE double tapewise_first_level_frame_ms() { return g_game ? g_game->firstLevelFrameMs : -1; }
 
+// The page shows something over the game (non-zero) or no longer does: play pauses meanwhile.
+EMSCRIPTEN_KEEPALIVE void tapewise_set_covered(int covered) {
+    if (g_game && g_game->platform) g_game->platform->SetPaused(Engine::PauseReason::Covered, covered != 0);
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
     g_game = new Game();
     Game& game = *g_game;
-    Engine::Log::AddSink(&game.log);
 
     App::GameHostSettings settings;
     settings.contentDir = "/content";
     // An address is no command line: a level the game lacks opens the remembered one.
     settings.openSavedOnBadLevel = true;
-    bool events = false;
+    bool events = false, debug = false;
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string optionError;  // the page passes only what it knows: a bad option is warned about, not fatal
+    std::vector<std::string> warnings;  // logged once the log's sink is known
     App::CommandLine line(args, optionError);
     while (line.Next()) {
         const std::string& flag = line.Flag();
@@ -168,12 +187,15 @@ int main(int argc, char** argv) {
         uint64_t level = 0;
         if (flag == "--level") {
             if (line.Number(level, 1, 100000)) settings.level = int(level);
-            else Engine::Log::Warning("web: " + optionError + "; the remembered level opens");
+            else warnings.push_back("web: " + optionError + "; the remembered level opens");
             continue;
         }
         if (flag == "--events") events = true;
-        else Engine::Log::Warning("web: unknown option " + flag + " ignored");
+        else if (flag == "--debug") debug = true;
+        else warnings.push_back("web: unknown option " + flag + " ignored");
     }
+    if (debug) Engine::Log::AddSink(&game.log);
+    for (const std::string& warning : warnings) Engine::Log::Warning(warning);
     if (events) Services::Events::EventTrace::SetSink(&PrintEvent, nullptr);
 
     game.host = std::make_unique<App::GameHost>(settings, game.prefs);

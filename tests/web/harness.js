@@ -59,9 +59,14 @@ class GamePage {
     });
   }
   count(pattern) { return this.lines.filter((line) => pattern.test(line)).length; }
-  async goto(query = "") {
+  // Opens the page with the query; the game's log reaches the console only with ?debug, which is
+  // added unless debug is false.
+  async goto(query = "", { debug = true } = {}) {
     const started = Date.now();
-    await this.page.goto(this.url + query);
+    const search = new URLSearchParams(query.replace(/^\?/, ""));
+    if (debug) search.set("debug", "");
+    const text = search.toString().replace(/=(?=&|$)/g, "");
+    await this.page.goto(this.url + (text ? "?" + text : ""));
     return started;
   }
   // Where the named object shows, in CSS pixels; null when it is absent or off screen.

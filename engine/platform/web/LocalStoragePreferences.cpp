@@ -11,6 +11,7 @@ LocalStoragePreferences::LocalStoragePreferences(IBrowserStorage& storage, std::
 void LocalStoragePreferences::ReportOnce(bool& reported, const std::string& text) {
     if (reported) return;
     reported = true;
+    ++_refusalsReported;
     Log::Error(text);
 }
 

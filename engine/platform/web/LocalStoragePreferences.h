@@ -53,6 +53,9 @@ public:
 
     // Lets the next Save try at once even while refusals are being paced.
     void RetryNow() { _nextAttempt = 0; }
+    // Refusals reported so far: a refusal after a successful save is reported again. The page tells
+    // the player when this grows (progress will not survive the tab).
+    int RefusalsReported() const { return _refusalsReported; }
     // The item the snapshot lives in.
     const std::string& Key() const { return _key; }
     // The item a damaged snapshot is kept in.
@@ -65,6 +68,7 @@ private:
     std::string _key;
     std::string _text;  // reused between saves
     double _nextAttempt = 0;
+    int _refusalsReported = 0;
     bool _readReported = false;
     bool _writeReported = false;
 };

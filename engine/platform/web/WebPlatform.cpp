@@ -125,7 +125,8 @@ bool WebPlatform::Start(IWebGraphics& graphics, std::string& error) {
     emscripten_set_webglcontextrestored_callback(canvas, this, false, &WebPlatformEvents::ContextRestored);
 
     EmscriptenVisibilityChangeEvent visibility;
-    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden) _paused = true;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
+        SetPaused(PauseReason::PageHidden, true);
     return true;
 }
 
@@ -159,7 +160,7 @@ void WebPlatform::Resize() {
 }
 
 bool WebPlatform::Tick(double timeMs) {
-    if (_paused) {
+    if (Paused()) {
         _lastFrameMs = -1;
         return true;
     }
@@ -176,16 +177,24 @@ bool WebPlatform::Tick(double timeMs) {
     return true;
 }
 
-void WebPlatform::SetHidden(bool hidden) {
-    if (hidden == _paused) return;
-    _paused = hidden;
+void WebPlatform::SetPaused(PauseReason reason, bool paused) {
+    const uint8_t before = _pauseReasons;
+    if (paused) _pauseReasons |= uint8_t(reason);
+    else _pauseReasons &= uint8_t(~uint8_t(reason));
+    if (before == _pauseReasons) return;
+    // The step after a pause is nominal: the pause itself is no game time.
     _lastFrameMs = -1;
+    // No finger stays down through a pause: its lift would land in another moment of play.
+    if (!before) _touches.CancelAll();
+}
+
+void WebPlatform::SetHidden(bool hidden) {
+    if (hidden == PausedFor(PauseReason::PageHidden)) return;
+    SetPaused(PauseReason::PageHidden, hidden);
     if (!hidden) {
         Log::Message("web: page shown, play goes on");
         return;
     }
-    // No finger stays down while nobody looks.
-    _touches.CancelAll();
     Log::Message("web: page hidden, play paused");
     if (_onHidden) _onHidden();
 }
@@ -193,9 +202,9 @@ void WebPlatform::SetHidden(bool hidden) {
 void WebPlatform::Lose() {
     if (_contextLost) return;
     _contextLost = true;
-    _touches.CancelAll();
+    SetPaused(PauseReason::ContextLost, true);
     if (_graphics) _graphics->OnContextLost();
-    Log::Warning("web: WebGL context lost, drawing stops until the browser restores it");
+    Log::Warning("web: WebGL context lost, play paused until the browser restores it");
 }
 
 void WebPlatform::Restore() {
@@ -205,11 +214,13 @@ void WebPlatform::Restore() {
     _bufferWidth = _bufferHeight = 0;
     Resize();
     std::string error;
+    // Play stays paused when the graphics cannot be rebuilt: nothing of it could be seen.
     if (_graphics && !_graphics->OnContextReady(error)) {
         Log::Error("web: WebGL context restored but the graphics could not be rebuilt: " + error);
         return;
     }
-    Log::Message("web: WebGL context restored, every GL object rebuilt");
+    SetPaused(PauseReason::ContextLost, false);
+    Log::Message("web: WebGL context restored, every GL object rebuilt, play goes on");
 }
 
 }  // namespace Engine

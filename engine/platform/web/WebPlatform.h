@@ -3,9 +3,12 @@
 // canvas's CSS size times the device pixel ratio (capped), with the drawing-buffer size read back as
 // the screen size, and sized again whenever the window resizes; touch and mouse events through one
 // TouchRouter; the browser's animation frame as the loop, with real time steps (the first after a
-// start or a return to the page is a nominal 1/60 s, so nothing jumps); play paused while the page
-// is hidden; a lost WebGL context waited out (the loss's default prevented, so the browser restores
-// it) and every GL object rebuilt on restore.
+// start or a return to play is a nominal 1/60 s, so nothing jumps); a lost WebGL context waited out
+// (the loss's default prevented, so the browser restores it) and every GL object rebuilt on restore.
+//
+// One pause, with reasons: play stops while any reason holds (the page hidden, the WebGL context
+// lost, the page covering the game), no frame runs and no game time passes, every finger is lifted
+// when it starts, and play goes on where it was when the last reason ends.
 //
 // The platform knows nothing of the renderer: an IWebGraphics builds and forgets the GL objects.
 
@@ -26,6 +29,13 @@ public:
     virtual bool OnContextReady(std::string& error) = 0;
     // The context is gone: forget every GL object without touching GL, and stop drawing.
     virtual void OnContextLost() = 0;
+};
+
+// Why play is paused; several may hold at once.
+enum class PauseReason : uint8_t {
+    PageHidden = 1 << 0,   // the tab is in the background or the phone is locked
+    ContextLost = 1 << 1,  // the browser took the WebGL context away: nothing could be seen
+    Covered = 1 << 2,      // the page shows something over the game (a prompt to turn the phone)
 };
 
 struct WebPlatformSettings {
@@ -52,9 +62,12 @@ public:
     // Called when the page is hidden, after play paused (save what must survive a closed tab).
     void SetOnHidden(std::function<void()> onHidden) { _onHidden = std::move(onHidden); }
 
-    // True while the page is hidden (no frames run).
-    bool Paused() const { return _paused; }
-    // True from a context loss until its restore (frames run, nothing is drawn).
+    // Starts or ends one reason to pause.
+    void SetPaused(PauseReason reason, bool paused);
+    // True while any reason holds (no frames run).
+    bool Paused() const { return _pauseReasons != 0; }
+    bool PausedFor(PauseReason reason) const { return (_pauseReasons & uint8_t(reason)) != 0; }
+    // True from a context loss until its restore (paused, nothing is drawn).
     bool ContextLost() const { return _contextLost; }
     // The drawing buffer as the browser gave it, in pixels (the input system's screen size).
     int BufferWidth() const { return _bufferWidth; }
@@ -85,7 +98,7 @@ private:
     double _lastFrameMs = -1;  // negative: the next frame takes a nominal step
     double _cssWidth = 0, _cssHeight = 0, _pixelRatio = 1;
     int _bufferWidth = 0, _bufferHeight = 0;
-    bool _paused = false;
+    uint8_t _pauseReasons = 0;  // PauseReason bits
     bool _contextLost = false;
     bool _running = false;
 };

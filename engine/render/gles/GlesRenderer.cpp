@@ -302,7 +302,12 @@ void GlesRenderer::Render(Runtime& runtime) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+        // Blob shadows lie flat on the ground, often in the very plane of a path or a kerb top:
+        // pulled a little toward the camera they win the depth test instead of flickering with it.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
         DrawBatches(int(RenderMaterial::Transparent));
+        glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
     }
