@@ -2,17 +2,29 @@
 //   node browser.test.js CASE SITE_DIR FIXTURE_DIR [SHOT_DIR]
 // Cases:
 //   level     the first level draws: first-frame time, a real picture with the characters' colours
-//             where they stand, and the same after the WebGL context is lost and restored; the
-//             canvas follows a resize; the page's manifest; a browser without WebGL2 gets a message
+//             where they stand; a lost WebGL context pauses play under a notice and its restore
+//             resumes it with the same picture; the phone turned sideways pauses under a prompt; the
+//             canvas follows a resize; the manifest and its PNG icons; no WebGL2 gets a message
 //   tap       a tap on an enemy's zone (found through the page's test hook) starts a wrap; a mouse
 //             click on another zone starts the next
 //   progress  a fixture level won, continue tapped, the page reloaded: the next level opens; the
 //             page hidden pauses play and saves
-//   storage   local storage that throws on every write: reported once, play goes on in memory
+//   storage   local storage that throws on every write: reported once, a notice on the page, play
+//             goes on in memory
+//   loading   the bar's total is the three files' sizes and its values only grow; a failed
+//             game.data shows Retry, which loads the game
+//   offline   a second visit asks the server for nothing but the service worker's update check, a
+//             third loads with the server gone; no log in the console without ?debug
+//   update    a new build on the server: the visit that finds it still plays the old one, the next
+//             launch plays the new build and only its cache is left
 "use strict";
 const fs = require("fs");
 const path = require("path");
+const { execFileSync } = require("child_process");
+const os = require("os");
 const { withBrowser, check } = require("./harness.js");
+
+const APP_WEB = path.join(__dirname, "..", "..", "app", "web");
 
 const [caseName, siteDir, fixtureDir, shotDir] = process.argv.slice(2);
 
@@ -66,6 +78,30 @@ async function checkPicture(game, label) {
   check(seen.samples[1].some(red), `${label}: no enemy red around ${JSON.stringify(enemy)}`);
 }
 
+// The game started and its first level frame drawn, without relying on the console.
+async function waitForLevel(game, timeout = 60000) {
+  await game.page.waitForFunction(() => window.Module && Module._tapewise_first_level_frame_ms &&
+    Module.tapewise.firstLevelFrameMs() >= 0, null, { timeout, polling: 50 });
+  return game.page.evaluate(() => Module.tapewise.firstLevelFrameMs());
+}
+
+// Frames do not move for a while: play is paused.
+async function checkPaused(game, label) {
+  const at = await game.frames();
+  await game.page.waitForTimeout(400);
+  check(await game.frames() === at, `${label}: frames ran`);
+}
+
+// The service worker of the page's build is active and its cache holds the build.
+async function waitForOffline(game) {
+  return game.page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    const build = Module.tapewise.build;
+    for (let i = 0; i < 200 && !(await caches.has("tapewise-" + build)); ++i) await new Promise((r) => setTimeout(r, 50));
+    return { build, active: !!registration.active, caches: await caches.keys() };
+  });
+}
+
 const CASES = {
   async level(session) {
     const game = await session.newPage();
@@ -83,11 +119,23 @@ const CASES = {
       window.loseContext.loseContext();
     });
     await game.waitForLog(/warning web: WebGL context lost/, 10000);
+    check(await game.page.isVisible("#graphics"), "no notice while the WebGL context is lost");
+    await checkPaused(game, "context lost");
     await game.page.evaluate(() => window.loseContext.restoreContext());
     await game.waitForLog(/log web: WebGL context restored, every GL object rebuilt/, 10000);
     const frames = await game.frames();
     await game.page.waitForFunction((f) => Module.tapewise.frames() > f + 2, frames, { timeout: 20000 });
+    check(!await game.page.isVisible("#graphics"), "the context-loss notice stays after the restore");
     await checkPicture(game, "level-restored");
+
+    // Sideways: a prompt over the paused game; upright again, play goes on.
+    await game.page.setViewportSize({ width: 844, height: 390 });
+    await game.page.waitForSelector("#rotate", { state: "visible", timeout: 5000 });
+    await checkPaused(game, "landscape");
+    await game.page.setViewportSize({ width: 390, height: 844 });
+    await game.page.waitForSelector("#rotate", { state: "hidden", timeout: 5000 });
+    const upright = await game.frames();
+    await game.page.waitForFunction((f) => Module.tapewise.frames() > f, upright, { timeout: 10000 });
     check(!game.count(/ error /), `errors in the log:\n${game.lines.join("\n")}`);
 
     // A smaller window: the drawing buffer follows at the same pixel ratio.
@@ -95,14 +143,29 @@ const CASES = {
     await game.page.waitForFunction(() => Module.canvas.width === 720 && Module.canvas.height === 1480, null,
       { timeout: 10000 });
 
+    // The manifest's icons and the apple-touch-icon: each a PNG of the size it claims.
     const manifest = await game.page.evaluate(async () => {
       const response = await fetch(document.querySelector("link[rel=manifest]").href);
       const json = await response.json();
-      const icon = await fetch(new URL(json.icons[0].src, response.url));
-      return { ...json, iconOk: icon.ok };
+      const touch = document.querySelector("link[rel=apple-touch-icon]");
+      const all = [...json.icons, { src: touch.getAttribute("href"), sizes: touch.sizes.value, type: "image/png" }];
+      const icons = await Promise.all(all.map(async (icon) => {
+        const file = await fetch(new URL(icon.src, response.url));
+        const blob = await file.blob();
+        if (icon.type !== "image/png") return { ...icon, ok: file.ok, served: blob.type };
+        const bitmap = await createImageBitmap(blob);
+        return { ...icon, ok: file.ok, served: blob.type, drawn: `${bitmap.width}x${bitmap.height}` };
+      }));
+      return { ...json, icons };
     });
-    check(manifest.name === "Tapewise" && manifest.display === "standalone" && manifest.orientation === "portrait" &&
-      manifest.iconOk, `manifest: ${JSON.stringify(manifest)}`);
+    check(manifest.name === "Tapewise" && manifest.display === "standalone" && manifest.orientation === "portrait",
+      `manifest: ${JSON.stringify(manifest)}`);
+    const pngs = manifest.icons.filter((i) => i.type === "image/png");
+    for (const icon of manifest.icons)
+      check(icon.ok && icon.served === icon.type && (icon.type !== "image/png" || icon.drawn === icon.sizes),
+        `icon ${JSON.stringify(icon)}`);
+    for (const [sizes, purpose] of [["192x192", "any"], ["512x512", "any"], ["512x512", "maskable"], ["180x180", undefined]])
+      check(pngs.some((i) => i.sizes === sizes && i.purpose === purpose), `no ${sizes} PNG icon for ${purpose}`);
 
     // No WebGL2: the page says so instead of a blank canvas.
     const bare = await session.newPage(() => {
@@ -174,12 +237,112 @@ const CASES = {
     });
     await game.goto("?content=stroll&events");
     await game.waitForLog(/error preferences: local storage refused to save "tapewise.prefs" \(QuotaExceededError: /, 60000);
+    await game.page.waitForSelector("#storage", { state: "visible", timeout: 5000 });
     // The level still plays, and its win is remembered in memory (the next level is chosen).
     await game.waitForLog(/event GameCompletedEvent/, 60000);
     await game.waitForLog(/\[SAVE SCENE\]: Stroll2/, 5000);
     await game.tapUntil("GameScreens/WinScreen/ContinueButton", /Load scene Stroll2 completed!!!/, { tries: 30 });
     check(game.count(/local storage refused/) === 1, `the refusal is reported once:\n${game.lines.join("\n")}`);
     check(!game.errors.length, `page errors: ${game.errors.join("; ")}`);
+  },
+
+  async loading(session) {
+    const game = await session.newPage();
+    let refused = 0;
+    await game.page.route("**/game.data", (route) =>
+      refused++ ? route.continue() : route.fulfill({ status: 503, body: "busy" }));
+    await game.goto();
+    await game.page.waitForSelector("#retry", { state: "visible", timeout: 60000 });
+    const text = await game.page.textContent("#message");
+    check(/game\.data \(the server answered 503\)/.test(text), `the failure message: ${text}`);
+    await game.page.tap("#retry");
+    await waitForLevel(game);
+    check(refused === 2, `game.data was asked for ${refused} times, not twice`);
+
+    const loading = await game.page.evaluate(() => Module.tapewise.loading);
+    const site = session.folders[0];
+    const total = ["game.js", "game.wasm", "game.data"].reduce((sum, n) => sum + fs.statSync(path.join(site, n)).size, 0);
+    check(loading.total === total, `the bar's total is ${loading.total}, the files are ${total} bytes`);
+    const back = loading.shown.findIndex((v, i) => i > 0 && v <= loading.shown[i - 1]);
+    check(back < 0, `the bar went back at step ${back}: ${loading.shown.join(" ")}`);
+    check(loading.shown.length >= 5 && loading.shown[loading.shown.length - 1] === 1,
+      `the bar showed ${loading.shown.length} values, the last ${loading.shown[loading.shown.length - 1]}`);
+    check(!game.count(/ error /), `errors in the log:\n${game.lines.join("\n")}`);
+  },
+
+  async offline(session) {
+    const asked = [];
+    session.server.on("request", (request) => asked.push(request.url));
+    const isGameLog = /^\d+ (log|warning|error) /;
+
+    const first = await session.newPage();
+    await first.goto("", { debug: false });
+    const firstMs = await waitForLevel(first);
+    const kept = await waitForOffline(first);
+    check(kept.active && kept.caches.includes(`tapewise-${kept.build}`), `no offline copy: ${JSON.stringify(kept)}`);
+    check(!first.count(isGameLog), `the game's log in the console without ?debug:\n${first.lines.join("\n")}`);
+    await first.page.close();
+
+    asked.length = 0;
+    const second = await session.newPage(null, { context: first.context });
+    await second.goto("", { debug: false });
+    const secondMs = await waitForLevel(second);
+    check(asked.every((url) => url === "/sw.js"), `the second visit asked the server for more than sw.js: ${asked.join(" ")}`);
+    await second.page.close();
+
+    session.stopServer();
+    const third = await session.newPage(null, { context: first.context });
+    await third.goto("?debug", { debug: false });
+    const thirdMs = await waitForLevel(third);
+    check(third.count(isGameLog) > 0, "no game log in the console with ?debug");
+    check(!third.count(/ error /), `errors in the log:\n${third.lines.join("\n")}`);
+    console.log(`first level frame: ${firstMs.toFixed(0)} ms first visit, ${secondMs.toFixed(0)} ms second, ` +
+      `${thirdMs.toFixed(0)} ms with the server gone`);
+  },
+
+  async update(session) {
+    const site = session.folders[0];
+    const first = await session.newPage();
+    await first.goto();
+    await waitForLevel(first);
+    const old = (await waitForOffline(first)).build;
+    await first.page.close();
+
+    // A later build of the page lands on the server.
+    const shell = path.join(site, "shell-later.html");
+    fs.writeFileSync(shell, fs.readFileSync(path.join(APP_WEB, "shell.html"), "utf8") + "<!-- a later build -->\n");
+    execFileSync(process.execPath, [path.join(APP_WEB, "build-site.js"), site, shell, path.join(APP_WEB, "sw.js")]);
+
+    const asked = [];
+    session.server.on("request", (request) => asked.push(request.url));
+    const hideOnDemand = () => {
+      window.testHidden = false;
+      Object.defineProperty(Document.prototype, "hidden", { configurable: true, get: () => window.testHidden });
+    };
+    // The visit that finds it plays the build it has, while the new one downloads beside it.
+    const second = await session.newPage(hideOnDemand, { context: first.context });
+    await second.goto();
+    await waitForLevel(second);
+    // Hidden, so play pauses: SwiftShader's frames in a busy loop hold back the browser's update
+    // check for a minute or more, a real GPU does not.
+    await second.page.evaluate(() => { window.testHidden = true; document.dispatchEvent(new Event("visibilitychange")); });
+    const during = await second.page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      for (let i = 0; i < 400 && !registration.waiting; ++i) await new Promise((r) => setTimeout(r, 50));
+      return { build: Module.tapewise.build, waiting: !!registration.waiting, caches: await caches.keys() };
+    });
+    check(during.build === old && during.waiting && during.caches.length === 2,
+      `while the new build downloads: ${JSON.stringify(during)} (old build ${old}); asked ${asked.join(" ")}`);
+    await second.page.close();
+
+    // The next launch: the new build, and its cache alone.
+    const third = await session.newPage(null, { context: first.context });
+    await third.goto();
+    await waitForLevel(third);
+    const after = await third.page.evaluate(async () => ({ build: Module.tapewise.build, caches: await caches.keys() }));
+    check(after.build !== old && after.caches.length === 1 && after.caches[0] === `tapewise-${after.build}`,
+      `after the next launch: ${JSON.stringify(after)} (old build ${old})`);
+    check(!third.count(/ error /), `errors in the log:\n${third.lines.join("\n")}`);
   },
 };
 
@@ -191,7 +354,18 @@ const CASES = {
   }
   if (shotDir) fs.mkdirSync(shotDir, { recursive: true });
   const started = Date.now();
-  await withBrowser([siteDir, fixtureDir], body);
+  // The update case changes what it serves: a copy of the site's files.
+  let site = siteDir;
+  if (caseName === "update") {
+    site = fs.mkdtempSync(path.join(os.tmpdir(), "tapewise-site-"));
+    for (const name of fs.readdirSync(siteDir))
+      if (fs.statSync(path.join(siteDir, name)).isFile()) fs.copyFileSync(path.join(siteDir, name), path.join(site, name));
+  }
+  try {
+    await withBrowser([site, fixtureDir], body);
+  } finally {
+    if (site !== siteDir) fs.rmSync(site, { recursive: true, force: true });
+  }
   console.log(`${caseName}: passed in ${Date.now() - started} ms`);
 })().catch((error) => {
   console.error(`${caseName}: FAILED: ${error.stack || error}`);

@@ -98,11 +98,22 @@ async function withBrowser(folders, body) {
   try {
     await body({
       url,
-      // A fresh phone context (its own local storage); initScript runs before the page's scripts.
-      async newPage(initScript) {
-        const context = await browser.newContext(PHONE);
-        if (initScript) await context.addInitScript(initScript);
-        return new GamePage(await context.newPage(), url);
+      folders,
+      server,
+      // A page in a fresh phone context (its own storage, caches and service workers), or in the
+      // given one (a later visit); initScript runs before the page's scripts.
+      async newPage(initScript, { context } = {}) {
+        if (!context) context = await browser.newContext(PHONE);
+        const page = await context.newPage();
+        if (initScript) await page.addInitScript(initScript);
+        const game = new GamePage(page, url);
+        game.context = context;
+        return game;
+      },
+      // The server goes away, as a phone's network does.
+      stopServer() {
+        server.close();
+        server.closeAllConnections();
       },
     });
   } finally {
