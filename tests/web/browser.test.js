@@ -17,6 +17,8 @@
 //             third loads with the server gone; no log in the console without ?debug
 //   update    a new build on the server: the visit that finds it still plays the old one, the next
 //             launch plays the new build and only its cache is left
+//   speed     (by hand, not in CTest: it times the machine as much as the page) the first level frame
+//             on an emulated slow 4G link on a first visit, and offline on a second, against goals
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -251,6 +253,11 @@ const CASES = {
     let refused = 0;
     await game.page.route("**/game.data", (route) =>
       refused++ ? route.continue() : route.fulfill({ status: 503, body: "busy" }));
+    // A link slow enough (8 Mbit/s) for the files to arrive in many pieces.
+    const cdp = await game.context.newCDPSession(game.page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions",
+      { offline: false, latency: 20, downloadThroughput: 1e6, uploadThroughput: 1e6 });
     await game.goto();
     await game.page.waitForSelector("#retry", { state: "visible", timeout: 60000 });
     const text = await game.page.textContent("#message");
@@ -265,7 +272,7 @@ const CASES = {
     check(loading.total === total, `the bar's total is ${loading.total}, the files are ${total} bytes`);
     const back = loading.shown.findIndex((v, i) => i > 0 && v <= loading.shown[i - 1]);
     check(back < 0, `the bar went back at step ${back}: ${loading.shown.join(" ")}`);
-    check(loading.shown.length >= 5 && loading.shown[loading.shown.length - 1] === 1,
+    check(loading.shown.length >= 10 && loading.shown[loading.shown.length - 1] === 1,
       `the bar showed ${loading.shown.length} values, the last ${loading.shown[loading.shown.length - 1]}`);
     check(!game.count(/ error /), `errors in the log:\n${game.lines.join("\n")}`);
   },
@@ -343,6 +350,31 @@ const CASES = {
     check(after.build !== old && after.caches.length === 1 && after.caches[0] === `tapewise-${after.build}`,
       `after the next launch: ${JSON.stringify(after)} (old build ${old})`);
     check(!third.count(/ error /), `errors in the log:\n${third.lines.join("\n")}`);
+  },
+
+  async speed(session) {
+    // Slow 4G: 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip.
+    const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
+    const GOALS = { first: 2500, offline: 600 };
+    const first = await session.newPage();
+    const cdp = await first.context.newCDPSession(first.page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", SLOW_4G);
+    let bytes = 0;
+    cdp.on("Network.loadingFinished", (event) => { bytes += event.encodedDataLength; });
+    await first.goto("", { debug: false });
+    const firstMs = await waitForLevel(first);
+    await waitForOffline(first);
+    await first.page.close();
+
+    session.stopServer();
+    const second = await session.newPage(null, { context: first.context });
+    await second.context.setOffline(true);
+    await second.goto("", { debug: false });
+    const offlineMs = await waitForLevel(second);
+    console.log(`first level frame: ${firstMs.toFixed(0)} ms on slow 4G (goal ${GOALS.first}), ` +
+      `${bytes} bytes over the wire; ${offlineMs.toFixed(0)} ms offline (goal ${GOALS.offline})`);
+    check(firstMs <= GOALS.first && offlineMs <= GOALS.offline, "a goal was missed");
   },
 };
 
