@@ -57,27 +57,36 @@ async function inspect(game, png, points, r = 6) {
 const blue = ([r, g, b]) => b > r + 60 && b > g + 15;
 const red = ([r, g, b]) => r > g + 60 && r > b + 60;
 
-// A real picture of the first level: many colours, the blue player and a red enemy where they stand.
+// A real picture of the first level: many colours, and the blue player and a red enemy where they
+// stand, each one the camera shows (the level may open on a shot of its thugs alone).
 async function checkPicture(game, label) {
-  const where = async () => [await game.screenPoint("Player"), await game.screenPoint("EnemyArea1/Enemy1")];
-  const near = (a, b) => a && b && Math.abs(a.x - b.x) <= 3 && Math.abs(a.y - b.y) <= 3;
-  // The camera may change between asking where things show and the picture (the level's opening
-  // shot cutting back to the player, say): take it again until the hook gives the same points
-  // before and after it.
-  let player, enemy, png;
-  for (let tries = 0; ; ++tries) {
-    [player, enemy] = await where();
-    check(player && enemy, `${label}: the test hook finds no player or enemy on screen`);
-    png = await game.page.screenshot();
-    const [playerAfter, enemyAfter] = await where();
-    if ((near(player, playerAfter) && near(enemy, enemyAfter)) || tries === 5) break;
+  // Play held (as under the page's own prompts) so that the picture is of the frame the points are
+  // of: the characters move on between a point asked for and a screenshot taken.
+  await game.page.evaluate(() => Module._tapewise_set_covered(1));
+  await game.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  try {
+    await checkHeldPicture(game, label);
+  } finally {
+    await game.page.evaluate(() => Module._tapewise_set_covered(0));
   }
+}
+async function checkHeldPicture(game, label) {
+  const player = await game.screenPoint("Player");
+  // Either thug of the first area: one may stand behind the player once they reach it.
+  const enemies = [await game.screenPoint("EnemyArea1/Enemy1"), await game.screenPoint("EnemyArea1/Enemy2")];
+  const size = game.page.viewportSize();
+  const shown = (p) => p && p.x >= 12 && p.y >= 12 && p.x <= size.width - 12 && p.y <= size.height - 12;
+  const points = [player, ...enemies].filter(shown);
+  check(points.length, `${label}: neither the player nor an enemy on screen: ${JSON.stringify([player, ...enemies])}`);
+  const png = await game.page.screenshot();
   if (shotDir) fs.writeFileSync(path.join(shotDir, `${label}.png`), png);
-  const seen = await inspect(game, png, [player, enemy], 12);
+  const seen = await inspect(game, png, points, 12);
   check(seen.width === 780 && seen.height === 1688, `${label}: screenshot is ${seen.width}x${seen.height}, not 780x1688`);
   check(seen.colours >= 12, `${label}: only ${seen.colours} colours on the screen: not a real picture`);
-  check(seen.samples[0].some(blue), `${label}: no player blue around ${JSON.stringify(player)}`);
-  check(seen.samples[1].some(red), `${label}: no enemy red around ${JSON.stringify(enemy)}`);
+  const at = (p) => seen.samples[points.indexOf(p)];
+  check(!shown(player) || at(player).some(blue), `${label}: no player blue around ${JSON.stringify(player)}`);
+  const thugs = enemies.filter(shown);
+  check(!thugs.length || thugs.some((p) => at(p).some(red)), `${label}: no enemy red around ${JSON.stringify(thugs)}`);
 }
 
 // The game started and its first level frame drawn, without relying on the console.
@@ -113,6 +122,8 @@ const CASES = {
     await game.waitForLog(/Load scene Level01 completed!!!/, 1000);
     const buffer = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check(buffer[0] === 780 && buffer[1] === 1688, `drawing buffer ${buffer} is not the CSS size times the pixel ratio 2`);
+    // Level01 opens on a shot of its thugs (about 130 frames): the pictures are of the play after it.
+    await game.page.waitForFunction(() => Module.tapewise.frames() > 180, null, { timeout: 60000 });
     await checkPicture(game, "level");
 
     // The lost context is waited out and every GL object comes back.
