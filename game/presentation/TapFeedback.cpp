@@ -64,12 +64,11 @@ const char* TapRefusalName(TapRefusal refusal) {
     return "none";
 }
 
-void TapFeedback::OnEnable() { AddListeners(); }
+// Listening from creation to destruction, not while enabled: a listener taken off the bus inside a
+// dispatch would make the bus skip the next one (the player's) for that record.
+void TapFeedback::OnCreate() { AddListeners(); }
 
-void TapFeedback::OnDisable() {
-    RemoveListeners();
-    _pending.waiting = false;
-}
+void TapFeedback::OnDisable() { _pending.waiting = false; }
 
 void TapFeedback::OnDestroy() { RemoveListeners(); }
 
@@ -132,7 +131,7 @@ void TapFeedback::Start() {
 }
 
 void TapFeedback::OnTouch(const PlayerTouchInputDataEvent& evt) {
-    if (evt.Data.State() != Services::Input::EInputState::Start) return;
+    if (!IsActiveAndEnabled() || evt.Data.State() != Services::Input::EInputState::Start) return;
     _pending = PendingTap{};
     _pending.waiting = true;
     _pending.pixel = {evt.Data.StartPoint().x, evt.Data.StartPoint().y};

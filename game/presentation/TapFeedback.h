@@ -7,8 +7,8 @@
 // wrappable, a target out of reach, a finished zone). A tap counts as taken when PlayerStartWrap
 // is raised in its frame. During a cut scene a tap gets the ring only.
 //
-// It listens to the touch records and the wrap and cut-scene events on the bus while enabled (on
-// the in-game screen: only while a level is played) and changes nothing in the game. Each answer is
+// It listens to the touch records and the wrap and cut-scene events on the bus, answers taps only
+// while enabled (on the in-game screen: while a level is played) and changes nothing in the game. Each answer is
 // reported to FeedbackTrace: "mark" (the screen point), then "accepted" (the zone) or "refused"
 // (the reason).
 
@@ -51,7 +51,7 @@ class TapFeedback : public Engine::Component {
 public:
     static void Describe(Engine::TypeBuilder<TapFeedback>&) {}
 
-    void OnEnable() override;
+    void OnCreate() override;
     void OnDisable() override;
     void OnDestroy() override;
     // Finds the player and makes the marks and the flash (a world object of the scene).

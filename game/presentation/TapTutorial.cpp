@@ -61,9 +61,9 @@ void TapTutorial::Describe(Engine::TypeBuilder<TapTutorial>& type) {
     type.Field("_level", &TapTutorial::_level).Field("_key", &TapTutorial::_key);
 }
 
-void TapTutorial::OnEnable() { AddListeners(); }
-
-void TapTutorial::OnDisable() { RemoveListeners(); }
+// From creation to destruction: taken off the bus inside a dispatch, a listener would make the bus
+// skip the next one for that event.
+void TapTutorial::OnCreate() { AddListeners(); }
 
 void TapTutorial::OnDestroy() { RemoveListeners(); }
 

@@ -41,8 +41,7 @@ public:
     // The key under which a finished lesson is kept, unless the scene names another.
     static constexpr const char* DEFAULT_KEY = "TutorialTapToWrap";
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreate() override;
     void OnDestroy() override;
     // Makes the glove and the hint (hidden) and decides whether the lesson runs here.
     void Start() override;
