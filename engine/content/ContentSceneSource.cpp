@@ -113,6 +113,7 @@ private:
 
 void Builder::CheckKeys(const Json& object, std::initializer_list<const char*> allowed, const Location& where,
                         const std::string& path) {
+    if (!_context.Spend(where, object.size())) return;
     for (auto it = object.begin(); it != object.end(); ++it)
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* key) { return it.key() == key; })) {
             std::string known;
@@ -352,6 +353,7 @@ int Builder::AddInstance(const Json& entry, const Location& file, size_t index, 
         _context.Report(where, "overrides", "expected {\"<id in the prefab>\": {\"<Type>\": {fields}}}, got " + Content::Describe(*overrides));
         return root;
     }
+    if (!_context.Spend(where, overrides->size())) return root;
     for (auto target = overrides->begin(); target != overrides->end(); ++target) {
         const std::string path = "overrides." + target.key();
         auto found = _context.Ids().find(inner.scope + target.key());
@@ -516,6 +518,7 @@ void Builder::SetFields() {
             for (const Layer& layer : planned.fields) {
                 Location where = *layer.where;
                 where.component = std::string(planned.type->ShortName());
+                if (!_context.Spend(where, layer.value->size())) return;
                 for (auto it = layer.value->begin(); it != layer.value->end(); ++it) {
                     const FieldInfo* field = planned.type->FindField(it.key());
                     if (!field) {

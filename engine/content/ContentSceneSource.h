@@ -26,8 +26,8 @@
 // Ref to an interface (or component class) also takes "#objectId" and finds the first match.
 //
 // Every file is read bounded (engine/content/JsonFile.h: a regular file, 4 MB, 64 levels, no
-// repeated keys), and one build stops with a message past 20,000 objects, prefabs nested 16 deep
-// or objects nested 64 deep. Scene, prefab and asset names are plain file names (IsPlainName).
+// repeated keys), and one build stops with a message past 20,000 objects, 1,000,000 values read
+// (LoadContext.h), prefabs nested 16 deep or objects nested 64 deep. Scene, prefab and asset names are plain file names (IsPlainName).
 
 #include <memory>
 #include <string>

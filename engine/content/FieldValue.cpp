@@ -63,7 +63,8 @@ FieldValue::FieldValue(Content::LoadContext& context, const void* json, const Co
 bool FieldValue::IsNull() const { return J(_json).is_null(); }
 
 bool FieldValue::ExpectList() {
-    if (J(_json).is_array()) return true;
+    // A list too long for the build's budget is skipped whole (the build fails, said once).
+    if (J(_json).is_array()) return _context->Spend(*_location, J(_json).size(), _path);
     Error("expected a list [...], got " + Content::Describe(J(_json)));
     return false;
 }
@@ -205,6 +206,7 @@ bool FieldValue::Read(Color& out) {
 bool FieldValue::Read(LayerMask& out) {
     const Json& value = J(_json);
     if (value.is_array()) {
+        if (!_context->Spend(*_location, value.size(), _path)) return false;
         LayerMask mask;
         for (const Json& layer : value) {
             if (!layer.is_number_integer() || layer.get<int64_t>() < 0 || layer.get<int64_t>() > 31) {
@@ -309,6 +311,7 @@ bool FieldValue::ReadRecord(const TypeInfo& type, void* record) {
         return false;
     }
     const int before = _context->Errors();
+    if (!_context->Spend(*_location, value.size(), _path)) return false;
     for (auto it = value.begin(); it != value.end(); ++it) {
         const std::string path = _path + "." + it.key();
         const FieldInfo* field = type.FindField(it.key());

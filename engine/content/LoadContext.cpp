@@ -94,7 +94,7 @@ std::shared_ptr<Asset> ContentStore::LoadAsset(const std::string& name, LoadCont
     const int before = context.Errors();
     _assetsLoading.push_back(name);
     auto fieldsIt = doc.find("fields");
-    if (fieldsIt != doc.end()) {
+    if (fieldsIt != doc.end() && context.Spend(where, fieldsIt->size())) {
         void* instance = type->InstanceOf(*asset);
         for (auto it = fieldsIt->begin(); it != fieldsIt->end(); ++it) {
             const FieldInfo* field = type->FindField(it.key());
@@ -143,6 +143,16 @@ void LoadContext::Report(const Location& where, std::string_view fullPath, std::
     // A prefab's problem is the same for every instance of it: say it once per build.
     if (!_reported.insert(text).second) return;
     Log::Error(text + where.note);
+}
+
+bool LoadContext::Spend(const Location& where, size_t values, std::string_view path) {
+    if (_overBudget) return false;
+    _valuesRead += values;
+    if (_valuesRead <= MAX_VALUES_PER_BUILD) return true;
+    _overBudget = true;
+    Report(where, path, "the build reads more than " + std::to_string(MAX_VALUES_PER_BUILD) +
+                          " values (fields, list elements and keys, counted again for every instance of a prefab)");
+    return false;
 }
 
 bool LoadContext::Resolve(const Location& where, std::string_view text, ObjectReference& out, std::string& why) const {

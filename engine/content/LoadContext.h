@@ -33,6 +33,12 @@ struct Location {
 
 class LoadContext;
 
+// The most values (fields, list elements, record members, keys) one build may read. Objects are
+// budgeted on their own, but each instance of a prefab reads the prefab's values again: a 1 MB list
+// on an object instanced a thousand times would fill gigabytes. The game's largest level reads
+// ~8,200.
+constexpr size_t MAX_VALUES_PER_BUILD = 1000000;
+
 // Per content folder: its path and the caches kept across builds (parsed prefab files, assets).
 class ContentStore {
 public:
@@ -67,6 +73,12 @@ public:
     void Report(const Location& where, std::string_view path, std::string_view what);
     int Errors() const { return _errors; }
 
+    // Counts values about to be read; false, after reporting it once, when the build would read
+    // more than MAX_VALUES_PER_BUILD. Once false, always false: the caller skips the values.
+    // path: the field whose values they are, for the message.
+    bool Spend(const Location& where, size_t values, std::string_view path = {});
+    bool OverBudget() const { return _overBudget; }
+
     // The object ids references can name: full id ("enemy1/body") -> index into Objects().
     std::unordered_map<std::string, int>& Ids() { return _ids; }
     std::vector<GameObject*>& Objects() { return _objects; }
@@ -80,6 +92,8 @@ public:
 private:
     ContentStore* _store;
     int _errors = 0;
+    size_t _valuesRead = 0;
+    bool _overBudget = false;
     std::unordered_set<std::string> _reported;
     std::unordered_map<std::string, int> _ids;
     std::vector<GameObject*> _objects;

@@ -216,6 +216,18 @@ TEST(HostileFilesTest, EachEndsWithItsStatusAndAMessageNamingFileAndField) {
              return content(f);
          },
          2, {"the build expands to more than 20000 objects (prefabs: Level -> W0 -> W1 -> W2 -> W3 -> W4 -> W5 -> W6 -> W7 -> W8"}},
+        {"a prefab with 200,000 timeline keys, instanced 50 times",
+         [&](const fs::path& f) {
+             std::string keys = "{}";
+             for (int i = 1; i < 200000; ++i) keys += ", {}";
+             Put(f / "prefabs/Keys.json", R"({"objects": [{"name": "Cut", "components": [{"type": "CutscenePlayer", "fields": {"_timeline": {"transform": [{"keys": [)" +
+                                              keys + "]}]}}}]}]}");
+             std::string instances = R"({"prefab": "Keys"})";
+             for (int i = 1; i < 50; ++i) instances += R"(, {"prefab": "Keys"})";
+             Level(f, "{\"objects\": [" + instances + "]}");
+             return content(f);
+         },
+         2, {"@/prefabs/Keys.json: object at index 0 (Cut), component CutscenePlayer, field _timeline.transform[0].keys: the build reads more than 1000000 values"}},
         {"a FIFO as the scene",
          [&](const fs::path& f) {
              Level(f, "");
