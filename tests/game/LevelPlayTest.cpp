@@ -104,7 +104,7 @@ long FrameOf(const std::string& log, const std::string& fragment) {
 
 TEST_F(LevelPlayTest, APlayerWhoNeverTapsIsCaughtDiesOnceAndRestarts) {
     const std::string log =
-        Play("1420 began @GameScreens/LoseScreen/RestartButton\n1421 ended @GameScreens/LoseScreen/RestartButton\n", 1430,
+        Play("1600 began @GameScreens/LoseScreen/RestartButton\n1601 ended @GameScreens/LoseScreen/RestartButton\n", 1610,
              true);
     // The lose screen is up in the frame of the loss (it comes in later, see the screens' test);
     // the punch knocks the character down in the frame it lands.
