@@ -213,6 +213,8 @@ void TapTutorial::LateUpdate() {
     if (zone) {
         _time += deltaTime;
         Place(pixel, radius);
+    } else if (Engine::Image* pulse = _pulse.Get()) {
+        pulse->SetColor(Rgb(0xffffff, 0));
     }
     Show(_shown);
 }
@@ -241,7 +243,7 @@ void TapTutorial::Place(Engine::Vector2 pixel, float radius) {
         const float u = std::clamp((phase - 0.25f) / 0.5f, 0.0f, 1.0f);
         const float across = 30 + 70 * u;
         if (auto* layout = pulse->GetRectTransform()) layout->SetSizeDelta({across, across});
-        pulse->SetColor(Rgb(0xffffff, phase > 0.25f && phase < 0.75f ? 0.9f * (1 - u) : 0.0f));
+        pulse->SetColor(Rgb(0xffffff, phase > 0.25f && phase < 0.75f ? 0.9f * (1 - u) * _shown : 0.0f));
     }
     if (Engine::Text* hint = _hint.Get()) {
         if (auto* layout = hint->GetRectTransform()) {
@@ -256,7 +258,6 @@ void TapTutorial::Place(Engine::Vector2 pixel, float radius) {
 void TapTutorial::Show(float alpha) {
     for (const Piece& piece : _pieces)
         if (Engine::Image* image = piece.image.Get()) image->SetColor(Faded(piece.color, alpha));
-    if (Engine::Image* pulse = _pulse.Get(); pulse && alpha <= 0) pulse->SetColor(Rgb(0xffffff, 0));
     if (Engine::Text* hint = _hint.Get()) hint->SetColor(Faded(Rgb(0xffffff), alpha));
 }
 
