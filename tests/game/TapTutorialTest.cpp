@@ -31,7 +31,8 @@ TEST_F(TapTutorialTest, ShowsUntilTheFirstTakenTapAndNeverAgain) {
     // A tap beside the enemy (not taken), then one on its hands (taken).
     const std::string script = "55 began 60 1700\n56 ended 60 1700\n"
                                "65 began @EnemyArea1/Enemy1/hips/spine/HandsZone\n66 ended @EnemyArea1/Enemy1/hips/spine/HandsZone\n";
-    const std::string first = FeedbackContent::Run(folder, script, 120, true, prefs);
+    const std::string glove = "GameScreens/InGameScreen/Tutorial/Glove";
+    const std::string first = FeedbackContent::Run(folder, script, 120, true, prefs, {glove});
     EXPECT_EQ(FeedbackContent::Lines(first, " feedback tutorial"),
               "trace feedback tutorial EnemyArea1/Enemy1/hips/spine/HandsZone\n"
               "trace feedback tutorial-done\n");
@@ -43,6 +44,16 @@ TEST_F(TapTutorialTest, ShowsUntilTheFirstTakenTapAndNeverAgain) {
     EXPECT_LT(pointed, missed);
     EXPECT_NE(first.find("65 trace feedback tutorial-done\n"), std::string::npos);
     EXPECT_NE(ReadFile(prefs).find("i TutorialTapToWrap 1\n"), std::string::npos) << ReadFile(prefs);
+
+    // The glove's fingertip rests beside the zone, below and to the right of its middle, so the
+    // glove leaves the zone clear (the tap at 65 marks the zone's middle).
+    float zoneX = 0, zoneY = 0, tipX = 0, tipY = 0;
+    ASSERT_EQ(std::sscanf(first.c_str() + first.find("65 trace feedback mark ("), "65 trace feedback mark (%f, %f)", &zoneX, &zoneY), 2);
+    const size_t lastPlace = first.rfind(" trace watch " + glove + " (", first.find("65 trace feedback mark ("));
+    ASSERT_NE(lastPlace, std::string::npos);
+    ASSERT_EQ(std::sscanf(first.c_str() + lastPlace, (" trace watch " + glove + " (%f, %f").c_str(), &tipX, &tipY), 2);
+    EXPECT_GT(tipX, zoneX + 20);
+    EXPECT_LT(tipY, zoneY - 30);
 
     const std::string second = FeedbackContent::Run(folder, script, 120, true, prefs);
     EXPECT_EQ(FeedbackContent::Lines(second, " feedback tutorial"), "");
