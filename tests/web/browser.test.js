@@ -375,6 +375,9 @@ const CASES = {
     cdp.on("Network.loadingFinished", (event) => { bytes += event.encodedDataLength; });
     await first.goto("", { debug: false });
     const firstMs = await waitForLevel(first);
+    // The part that is the network's: when the last of the three downloads was in.
+    const downloadedMs = await first.page.evaluate(() => Math.max(...performance.getEntriesByType("resource")
+      .filter((e) => /\/game\.(js|wasm|data)$/.test(e.name)).map((e) => e.responseEnd)));
     await waitForOffline(first);
     await first.page.close();
 
@@ -383,8 +386,8 @@ const CASES = {
     await second.context.setOffline(true);
     await second.goto("", { debug: false });
     const offlineMs = await waitForLevel(second);
-    console.log(`first level frame: ${firstMs.toFixed(0)} ms on slow 4G (goal ${GOALS.first}), ` +
-      `${bytes} bytes over the wire; ${offlineMs.toFixed(0)} ms offline (goal ${GOALS.offline})`);
+    console.log(`first level frame: ${firstMs.toFixed(0)} ms on slow 4G (goal ${GOALS.first}; downloads in at ` +
+      `${downloadedMs.toFixed(0)} ms, ${bytes} bytes over the wire); ${offlineMs.toFixed(0)} ms offline (goal ${GOALS.offline})`);
     check(firstMs <= GOALS.first && offlineMs <= GOALS.offline, "a goal was missed");
   },
 };
