@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "game/data/GameSettings.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBoss.h"
 #include "game/enemies/EnemyContainer.h"
 #include "game/enemies/WrappingZone.h"
 #include "game/events/EventBus.h"
@@ -20,7 +21,6 @@
 #include "game/player/PlayerAttackState.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerMoveToNextPointState.h"
-#include "game/enemies/EnemyBoss.h"
 
 namespace App {
 

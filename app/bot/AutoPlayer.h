@@ -70,6 +70,7 @@ struct LevelRun {
     // How the level paced, in game seconds (negative: it never happened):
     double walkSeconds = 0;      // the player walking the path (not while a cut scene holds it)
     double firstChance = -1;     // from the level's start to the first moment a tap could take
+                                 // (the quick style only: the idle one never looks)
     double tapDelay = -1;        // the longest wait, over the areas the player stopped in, from
                                  // the stop to the first wrap there
     double handsCycle = -1;      // the longest wrap, from the accepted tap to the hands being back

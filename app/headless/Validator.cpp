@@ -180,6 +180,12 @@ bool BakeGround(const Engine::Scene& scene, Engine::NavGrid& grid) {
     return true;
 }
 
+// Whether the player, stopping at path point p, stands in the area whose volume has these bounds
+// (seen from above: the volume's height is not asked).
+bool StopsInside(const Engine::Geometry::Aabb& bounds, const Engine::Vector3& p) {
+    return p.x >= bounds.min.x && p.x <= bounds.max.x && p.z >= bounds.min.z && p.z <= bounds.max.z;
+}
+
 // Reach: a zone that shows on screen but lies beyond the tap ray's length takes no tap. Where the
 // player stops in an area (its first path point inside the area's volume) the camera that follows
 // the player stands at that point plus its follow offset; from there every zone of the area's
@@ -198,7 +204,7 @@ void CheckReach(const Engine::Scene& scene, const std::string& file, const Playe
         const auto bounds = box->Bounds();
         const Engine::Vector3* stop = nullptr;
         for (const Engine::Vector3& p : points)
-            if (!stop && p.x >= bounds.min.x && p.x <= bounds.max.x && p.z >= bounds.min.z && p.z <= bounds.max.z) stop = &p;
+            if (!stop && StopsInside(bounds, p)) stop = &p;
         if (!stop) continue;
         const Engine::Vector3 eye = *stop + camera->FollowOffset();
         std::vector<std::pair<Engine::Vector3, std::string>> places;
@@ -325,7 +331,7 @@ void CheckLevel(const Engine::Scene& scene, const std::string& file, const GameR
         const auto bounds = box->Bounds();
         bool contains = false;
         for (const Engine::Vector3& p : points)
-            contains = contains || (p.x >= bounds.min.x && p.x <= bounds.max.x && p.z >= bounds.min.z && p.z <= bounds.max.z);
+            contains = contains || StopsInside(bounds, p);
         if (!contains) report.Problem(file, where, "no path point lies inside the area");
     }
 
