@@ -166,6 +166,32 @@ TEST_F(GlesRendererTest, ATransparentBlobShadowDarkensTheGroundUnderItAndNothing
     EXPECT_EQ(with.AtScreen(Screen({0, 0.5f, 1.5f})), without.AtScreen(Screen({0, 0.5f, 1.5f})));
 }
 
+TEST_F(GlesRendererTest, ABlobShadowInThePlaneOfAPathTopDarkensAllOfItsDisc) {
+    // A path slab whose top is the shadow's top (both at 0.02): the shadow must win everywhere on
+    // its disc, not in a pattern of depth-test ties.
+    Mesh slab = Shape(MeshShape::Box);
+    slab.size = {6, 0.02f, 6};
+    Add("Path", slab, GROUND, {0, 0.01f, 0});
+    Mesh blob = Shape(MeshShape::Cylinder);
+    blob.radius = 0.8f;
+    blob.height = 0.02f;
+    GameObject& shadow = Add("Shadow", blob, {0, 0, 0, 0.35f}, {0, 0.01f, -1});
+    const Image with = Draw("shadow-on-path");
+    shadow.SetActive(false);
+    const Image without = Draw("shadow-on-path-off");
+
+    int seen = 0, dark = 0;
+    for (float x = -0.6f; x <= 0.6f; x += 0.1f) {
+        for (float z = -0.6f; z <= 0.6f; z += 0.1f) {
+            if (x * x + z * z > 0.36f) continue;
+            const Vector3 point = Screen({x, 0.02f, -1 + z});
+            ++seen;
+            if (Luminance(with.AtScreen(point)) < 0.8f * Luminance(without.AtScreen(point))) ++dark;
+        }
+    }
+    EXPECT_EQ(dark, seen) << "points of the disc the shadow darkens";
+}
+
 TEST_F(GlesRendererTest, AHundredEqualBoxesAreOneCallWithInstancingAndAHundredWithoutForTheSamePicture) {
     Mesh box = Shape(MeshShape::Box);
     box.size = Vector3(0.3f);
