@@ -66,9 +66,11 @@ private:
             if (parent.is_array()) {
                 // The element being read is the last one, or, at the innermost level, the next one.
                 const size_t index = last ? parent.size() : parent.size() - 1;
-                path += "[" + std::to_string(index) + "]";
+                // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on literal + string here.
+                path.append("[").append(std::to_string(index)).append("]");
             } else if (!last || withKey) {
-                path += (path.empty() ? "" : ".") + Cut(_stack[i].key);
+                if (!path.empty()) path += '.';
+                path += Cut(_stack[i].key);
             }
             // A path as deep as the limit says nothing more past its first levels.
             if (path.size() > 200) {
