@@ -118,7 +118,7 @@ TEST_P(ContentDifficultyTest, MeasuresOneLevel) {
     std::ofstream(file) << rows[0].level << ' ' << rows[0].boss << ' ' << rows[0].slowestFrames << ' ' << rows[0].capped << '\n';
 }
 
-// Levels 0-19 of the list; keep in step with the content_difficulty_<n> tests in CMakeLists.txt.
+// Levels 0-9 of the list; keep in step with the content_difficulty_<n> tests in CMakeLists.txt.
 INSTANTIATE_TEST_SUITE_P(Level, ContentDifficultyTest, ::testing::Range(0, 10));
 
 // The curve rises: the first level is the most forgiving (at least 1.5 s to react), no level is
