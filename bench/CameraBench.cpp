@@ -7,7 +7,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/camera/Camera.h"
-#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/camera/CutscenePlayer.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Runtime.h"
@@ -38,7 +38,7 @@ void RigFrame(benchmark::State& state) {
     main.SetTag("MainCamera");
     main.AddComponent<Camera>();
     Trace trace;
-    runtime.GetSystem<CameraBrain>().SetObserver(&trace);
+    runtime.GetSystem<CameraRig>().SetObserver(&trace);
     std::vector<VirtualCamera*> cameras;
     for (int i = 0; i < count; ++i) {
         GameObject& target = runtime.CreateGameObject("Target");

@@ -8,7 +8,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorSystem.h"
-#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -241,7 +241,7 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out, std::vector<Lev
         ~ObserversOff() {
             runtime.SetObserver(nullptr);
             runtime.GetSystem<Engine::AnimatorSystem>().SetObserver(nullptr);
-            runtime.GetSystem<Engine::CameraBrain>().SetObserver(nullptr);
+            runtime.GetSystem<Engine::CameraRig>().SetObserver(nullptr);
             runtime.GetSystem<Engine::UiSystem>().SetObserver(nullptr);
         }
     } observersOff{runtime};
@@ -254,7 +254,7 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out, std::vector<Lev
     if (options.trace) {
         runtime.SetObserver(&trace);
         runtime.GetSystem<Engine::AnimatorSystem>().SetObserver(&trace);
-        runtime.GetSystem<Engine::CameraBrain>().SetObserver(&trace);
+        runtime.GetSystem<Engine::CameraRig>().SetObserver(&trace);
         runtime.GetSystem<Engine::UiSystem>().SetObserver(&trace);
     }
     EventLines events(runtime, out, LineEnd::Newline);

@@ -37,6 +37,7 @@
 #include "game/scenes/NextSceneLoader.h"
 #include "game/scenes/SceneDataManager.h"
 #include "game/scenes/ScenesDataConfig.h"
+#include "game/scenes/SimpleLoader.h"
 #include "game/ui/GameViewController.h"
 #include "game/ui/MoneyView.h"
 

@@ -5,7 +5,7 @@
 //   casts taps from.
 // - VirtualCamera: where a camera would like to be (follow target and offset, look-at target,
 //   damping, noise) and how much it wants to be live (priority).
-// - CameraBrain: the rig, a system that makes the highest-priority virtual camera live, blends
+// - CameraRig: a system that makes the highest-priority virtual camera live, blends
 //   between live cameras and writes the main camera's transform after LateUpdate.
 // - CutscenePlayer and Timeline: a timeline of camera, activation and transform clips, played
 //   when the player's object is activated, ending with a scene-bound call.
@@ -82,7 +82,6 @@ public:
     void Remove(Camera& camera);
     // See Camera::Main().
     Camera* Main();
-    void Step(FrameStep) override {}
 
 private:
     std::vector<Ref<Camera>> _cameras;

@@ -54,8 +54,6 @@ public:
     // or is not a timeline; clips naming no object of scene are logged as Load logs them.
     bool Check(std::string_view name, const Scene& scene);
 
-    void Step(FrameStep) override {}
-
     struct Parsed;
 
 private:

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Runtime.h"
 
@@ -33,10 +33,10 @@ void VirtualCamera::OnCreate() { ReseedNoise(); }
 
 void VirtualCamera::OnEnable() {
     _hasState = false;
-    Runtime::Get().GetSystem<CameraBrain>().Add(*this);
+    Runtime::Get().GetSystem<CameraRig>().Add(*this);
 }
 
-void VirtualCamera::OnDisable() { Runtime::Get().GetSystem<CameraBrain>().Remove(*this); }
+void VirtualCamera::OnDisable() { Runtime::Get().GetSystem<CameraRig>().Remove(*this); }
 
 void VirtualCamera::UpdateState(float deltaTime) {
     Transform& transform = GetTransform();

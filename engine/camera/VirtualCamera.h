@@ -21,7 +21,7 @@ namespace Engine {
 
 template <class T>
 class TypeBuilder;
-class CameraBrain;
+class CameraRig;
 
 class VirtualCamera : public Component {
 public:
@@ -74,7 +74,7 @@ public:
     static void Describe(TypeBuilder<VirtualCamera>& type);
 
 private:
-    friend class CameraBrain;
+    friend class CameraRig;
     // The rig's step: follow, aim and shake for deltaTime seconds; snaps (no damping) on the first
     // update after being enabled.
     void UpdateState(float deltaTime);

@@ -79,6 +79,11 @@ public:
     // The same, placed at a world position and rotation before it is activated.
     GameObject* Instantiate(const std::string& name, const Vector3& position, const Quaternion& rotation,
                             Transform* parent = nullptr);
+    // ISceneSource: the same, placed only when position and rotation are given.
+    GameObject* Instantiate(const std::string& name, Transform* parent, const Vector3* position,
+                            const Quaternion* rotation) override {
+        return InstantiateAt(name, parent, position, rotation);
+    }
 
     // The settings asset settings/<name>.json, loaded once and then shared; nullptr (after logging
     // why) when it cannot be loaded.

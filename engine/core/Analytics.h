@@ -66,7 +66,6 @@ public:
 
     void Initialize() { _backend->Initialize(); }
     void RecordEvent(std::string_view name) { _backend->RecordEvent(name); }
-    void Step(FrameStep) override {}
 
 private:
     RecordingAnalytics _recording;

@@ -1,8 +1,9 @@
 #pragma once
 // Haptics: the phone's haptic impulses, as game code asks for them. Game code calls
 // Haptics::Play(impulse); the running engine's HapticsSystem hands the call to the current back
-// end. Back ends: RecordingHaptics here (headless runs and tests: every call kept with its frame
-// number), vibration on the desktop and in the browser from the platform folders.
+// end. Back ends: RecordingHaptics here (every call kept with its frame number), which headless
+// runs and tests read and which the desktop keeps too, having no haptics device; the browser's
+// vibration in engine/platform/web.
 
 #include <cstdint>
 #include <string_view>
@@ -57,7 +58,6 @@ public:
     RecordingHaptics& Recording() { return _recording; }
 
     void Play(HapticImpulse impulse) { _backend->Play(impulse); }
-    void Step(FrameStep) override {}
 
 private:
     RecordingHaptics _recording;

@@ -8,6 +8,11 @@
 
 namespace Engine {
 
+GameObject* ISceneSource::Instantiate(const std::string& name, Transform*, const Vector3*, const Quaternion*) {
+    Log::Error("Instantiate('" + name + "'): the scenes' source has no prefabs to make instances of");
+    return nullptr;
+}
+
 void FunctionSceneSource::Add(std::string name, Builder builder) {
     _builders.emplace_back(std::move(name), std::move(builder));
 }
@@ -136,6 +141,28 @@ int SceneManager::AddSceneLoadedListener(SceneLoadedCallback callback) {
 void SceneManager::RemoveSceneLoadedListener(int id) {
     for (Listener& listener : _listeners)
         if (listener.id == id) listener.callback = nullptr;
+}
+
+namespace {
+
+GameObject* InstantiateFromScenes(const std::string& prefab, Transform* parent, const Vector3* position,
+                                  const Quaternion* rotation) {
+    ISceneSource* source = Runtime::Get().Scenes().Source();
+    if (!source) {
+        Log::Error("Instantiate('" + prefab + "'): the scenes have no source to make it from");
+        return nullptr;
+    }
+    return source->Instantiate(prefab, parent, position, rotation);
+}
+
+}  // namespace
+
+GameObject* Instantiate(const std::string& prefab, Transform* parent) {
+    return InstantiateFromScenes(prefab, parent, nullptr, nullptr);
+}
+
+GameObject* Instantiate(const std::string& prefab, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+    return InstantiateFromScenes(prefab, parent, &position, &rotation);
 }
 
 }  // namespace Engine

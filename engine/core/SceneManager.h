@@ -13,10 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+
 namespace Engine {
 
+class GameObject;
 class Runtime;
 class Scene;
+class Transform;
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -26,6 +30,11 @@ class ISceneSource {
 public:
     virtual ~ISceneSource() = default;
     virtual bool BuildScene(const std::string& name, Scene& scene) = 0;
+    // A new instance of the prefab <name> under parent, or a new root of the active scene, placed
+    // at the world position and rotation when given; nullptr (after logging why) when it cannot be
+    // made. A source without prefabs (this default) makes none.
+    virtual GameObject* Instantiate(const std::string& name, Transform* parent, const Vector3* position,
+                                    const Quaternion* rotation);
 };
 
 // A scene source made of functions, for tests and small programs.
@@ -125,5 +134,11 @@ private:
     int _nextListenerId = 1;
     int _asyncLoadFrames = 1;
 };
+
+// Facades for game code: a prefab instance made by the running engine's scene source (the content
+// folder), as ISceneSource::Instantiate; nullptr (after logging why) when it cannot be made.
+GameObject* Instantiate(const std::string& prefab, Transform* parent = nullptr);
+GameObject* Instantiate(const std::string& prefab, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
 
 }  // namespace Engine

@@ -1,7 +1,8 @@
 #pragma once
-// System: an engine service stepped by the frame loop (routines, tweens, animators, physics, ...).
-// A system is created on first use by Runtime::GetSystem<T>(), lives as long as its runtime, and
-// asks to be stepped in the frame steps it needs with Runtime::AddStep.
+// System: an engine service owned by the runtime (routines, tweens, animators, physics, ...).
+// A system is created on first use by Runtime::GetSystem<T>() and lives as long as its runtime.
+// One that works in the frame loop asks for its steps with Runtime::AddStep and overrides Step;
+// one that only holds state (a registry, a library, a platform back end) does neither.
 
 #include <cstdint>
 
@@ -30,7 +31,8 @@ enum class FrameStep : uint8_t {
 class System {
 public:
     virtual ~System() = default;
-    virtual void Step(FrameStep step) = 0;
+    // Called in every step the system was added to, with that step.
+    virtual void Step(FrameStep) {}
 };
 
 }  // namespace Engine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -103,7 +103,7 @@ void HitFeedback::LateUpdate() {
             FeedbackTrace::Report("defeated", &enemy->GetGameObject());
             const PlayerController* player = _player.Get();
             const float handsBack = player ? player->Settings().HandsSettings().MoveTime() : 0.0f;
-            if (auto* rig = GetGameObject().GetScene().GetRuntime().FindSystem<Engine::CameraBrain>())
+            if (auto* rig = GetGameObject().GetScene().GetRuntime().FindSystem<Engine::CameraRig>())
                 rig->Punch({0, 0, PUNCH_DISTANCE}, std::min(PUNCH_TIME, handsBack));
         }
         watched.alive = alive;

@@ -1,8 +1,6 @@
 #pragma once
 // NextSceneLoader: a level's scene loader. It loads the next level, the same level again or the
 // start scene, asynchronously, replacing every open scene, and accepts only the first request.
-// SimpleLoader: the boot scene's loader. It fixes the frame rate, then loads the scene the
-// catalogue names.
 
 #include <string>
 
@@ -13,7 +11,8 @@
 
 namespace Services::Scenes {
 
-// The load routine both loaders run: asks for the load, then polls it once per frame until done.
+// The load routine this loader and the boot scene's SimpleLoader run: asks for the load, then
+// polls it once per frame until done.
 Engine::Routine LoadSceneRoutine(std::string sceneName);
 Engine::Routine LoadSceneRoutine(int sceneIndex);
 // Registers the one-shot scene-loaded callback that logs "Load scene <name> completed!!!" and
@@ -33,13 +32,6 @@ public:
 
 private:
     bool _isStartLoadScene = false;
-};
-
-class SimpleLoader : public Engine::Component {
-public:
-    static void Describe(Engine::TypeBuilder<SimpleLoader>&) {}
-    void OnCreate() override;
-    void Start() override;
 };
 
 }  // namespace Services::Scenes

@@ -1,13 +1,12 @@
 #include "game/ui/MoneyEmiter.h"
 
 #include "engine/async/RoutineScheduler.h"
-#include "engine/content/ContentSceneSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
-#include "game/ui/ContentSource.h"
 
 namespace Gameplay::Level::UI::Money {
 
@@ -41,12 +40,9 @@ Engine::Routine MoneyEmiter::EmitRoutine(std::string coinTemplate, int32_t partC
     _coins.clear();
     _cts.emplace();
     const Engine::CancellationToken token = _cts->Token();
-    Engine::ContentSceneSource* content = SceneContentSource();
-    if (!content) Engine::Log::Warning(GetGameObject().Name() + ": MoneyEmiter has no content folder to make coins from...");
     for (int32_t i = 0; i < partCount && !token.IsCancellationRequested(); ++i) {
         Engine::GameObject* coin =
-            content ? content->Instantiate(coinTemplate, GetTransform().Position(), Engine::Quaternion(1, 0, 0, 0), &GetTransform())
-                    : nullptr;
+            Engine::Instantiate(coinTemplate, GetTransform().Position(), Engine::Quaternion(1, 0, 0, 0), &GetTransform());
         if (auto* view = coin ? coin->GetComponent<CoinView>() : nullptr) {
             view->Init(i == partCount - 1 ? sum + remainder : sum);
             _coins.emplace_back(view);

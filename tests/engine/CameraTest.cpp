@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/camera/Camera.h"
-#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
@@ -145,47 +145,47 @@ TEST_F(CameraFixture, PositionDampingLagsThenClosesTheGapInItsTime) {
 TEST_F(CameraFixture, HigherPriorityGoesLiveWithABlendAndBlendTimeZeroCuts) {
     VirtualCamera& a = AddVirtualCamera("A", 10, {0, 0, 0});
     VirtualCamera& b = AddVirtualCamera("B", 5, {10, 0, 0});
-    CameraBrain& brain = runtime.GetSystem<CameraBrain>();
+    CameraRig& rig = runtime.GetSystem<CameraRig>();
     runtime.Frame();
-    EXPECT_EQ(brain.Live(), &a);
+    EXPECT_EQ(rig.Live(), &a);
     ExpectNear(MainPosition(), {0, 0, 0}, 1e-6f, "the first live camera starts without a blend");
 
     b.SetPriority(20);
     runtime.Frame();
-    EXPECT_EQ(brain.Live(), &b);
-    EXPECT_TRUE(brain.IsBlending());
+    EXPECT_EQ(rig.Live(), &b);
+    EXPECT_TRUE(rig.IsBlending());
     ExpectNear(MainPosition(), {0, 0, 0}, 1e-6f, "the blend starts where the old camera is");
     for (int i = 0; i < 15; ++i) runtime.Frame();
     EXPECT_NEAR(MainPosition().x, 5.0f, 1e-3f) << "halfway through the time, halfway there (ease in-out)";
     runtime.Frame();
     EXPECT_GT(MainPosition().x, 5.0f);
     for (int i = 0; i < 14; ++i) runtime.Frame();
-    EXPECT_FALSE(brain.IsBlending()) << "done after 0.5 s";
+    EXPECT_FALSE(rig.IsBlending()) << "done after 0.5 s";
     ExpectNear(MainPosition(), {10, 0, 0}, 1e-5f);
 
     a.SetBlendInTime(0);
     a.SetPriority(30);
     runtime.Frame();
-    EXPECT_EQ(brain.Live(), &a);
-    EXPECT_FALSE(brain.IsBlending());
+    EXPECT_EQ(rig.Live(), &a);
+    EXPECT_FALSE(rig.IsBlending());
     ExpectNear(MainPosition(), {0, 0, 0}, 1e-6f, "blend time 0 cuts");
 }
 
 TEST_F(CameraFixture, TiesGoToTheCameraEnabledLastAndALiveCameraDisabledHandsBack) {
     VirtualCamera& a = AddVirtualCamera("A", 10, {0, 0, 0});
     VirtualCamera& b = AddVirtualCamera("B", 10, {10, 0, 0});
-    CameraBrain& brain = runtime.GetSystem<CameraBrain>();
-    brain.SetDefaultBlendTime(0);
+    CameraRig& rig = runtime.GetSystem<CameraRig>();
+    rig.SetDefaultBlendTime(0);
     runtime.Frame();
-    EXPECT_EQ(brain.Live(), &b);
+    EXPECT_EQ(rig.Live(), &b);
     a.SetEnabled(false);
     a.SetEnabled(true);
     runtime.Frame();
-    EXPECT_EQ(brain.Live(), &a);
+    EXPECT_EQ(rig.Live(), &a);
     runtime.Destroy(a.GetGameObject());
     runtime.Frame();
     runtime.Frame();
-    EXPECT_EQ(brain.Live(), &b);
+    EXPECT_EQ(rig.Live(), &b);
     ExpectNear(MainPosition(), {10, 0, 0}, 1e-6f);
 }
 
@@ -216,7 +216,7 @@ TEST_F(CameraFixture, APunchKicksTheMainCameraAlongItsViewAndBringsItBackExactly
     runtime.Frame();
     const Vector3 rest = MainPosition();
     const Vector3 forward = cameraObject.GetTransform().Forward();
-    CameraBrain& rig = runtime.GetSystem<CameraBrain>();
+    CameraRig& rig = runtime.GetSystem<CameraRig>();
     rig.Punch({0, 0, 0.6f}, 0.2f);  // 12 frames
     float farthest = 0;
     for (int frame = 0; frame < 12; ++frame) {
@@ -273,7 +273,7 @@ TEST_F(CameraFixture, ObserverHearsOfEveryChangeOfTheLiveCameraAndNothingElse) {
     follow.SetFollow(player.GetTransform());
     follow.SetFollowOffset({0, 3, -5});
     RigTrace trace;
-    runtime.GetSystem<CameraBrain>().SetObserver(&trace);
+    runtime.GetSystem<CameraRig>().SetObserver(&trace);
     runtime.Frame();
     runtime.Frame();
     ASSERT_EQ(trace.reports.size(), 1u);
@@ -293,7 +293,7 @@ TEST_F(CameraFixture, ObserverHearsOfEveryChangeOfTheLiveCameraAndNothingElse) {
     EXPECT_EQ(trace.reports[2], (LiveCameraReport{"Follow Cam", 11, {0, 3, -5}, 1.5f, 2, "Player"}));
     EXPECT_EQ(trace.reports[3].camera, "Overview");
 
-    runtime.GetSystem<CameraBrain>().SetObserver(nullptr);
+    runtime.GetSystem<CameraRig>().SetObserver(nullptr);
     follow.SetPriority(99);
     runtime.Frame();
     EXPECT_EQ(trace.reports.size(), 4u);

@@ -292,6 +292,35 @@ TEST_F(GoodScene, InstantiateSetsEveryFieldBeforeOnCreateRunsOnceInHierarchyOrde
     EXPECT_EQ(&root->GetScene(), scene);
 }
 
+// Game code asks the engine, which asks the running scenes' source: placed or not, under a parent
+// or not; scenes from a source without prefabs make nothing and say so.
+TEST_F(GoodScene, TheEngineMakesInstancesFromTheRunningScenesSource) {
+    Transform& path = Object("Path").GetTransform();
+    GameObject* placed = Engine::Instantiate("Enemy", Vector3(0, 0, 9), Quaternion(1, 0, 0, 0), &path);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(&placed->GetTransform().Parent()->GetGameObject(), &path.GetGameObject());
+    EXPECT_EQ(placed->GetTransform().Position(), Vector3(0, 0, 9));
+    EXPECT_NE(placed->GetComponent<Runner>(), nullptr);
+
+    GameObject* root = Engine::Instantiate("Enemy");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetTransform().Parent(), nullptr);
+    EXPECT_EQ(&root->GetScene(), scene);
+
+    LogCapture log;
+    EXPECT_EQ(Engine::Instantiate("Nope"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Instantiate('Nope'): unknown prefab 'Nope'"), 1);
+
+    FunctionSceneSource functions;
+    functions.Add("Empty", [](Scene&) {});
+    runtime.Scenes().SetSource(&functions);
+    EXPECT_EQ(Engine::Instantiate("Enemy", &path), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Instantiate('Enemy'): the scenes' source has no prefabs"), 1);
+    runtime.Scenes().SetSource(nullptr);
+    EXPECT_EQ(Engine::Instantiate("Enemy"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Instantiate('Enemy'): the scenes have no source"), 1);
+}
+
 TEST(ContentRegistry, NamesResolveByFullNameOrUnambiguousTail) {
     TypeRegistry& registry = TypeRegistry::Instance();
     const TypeInfo* walker = registry.Find<Walker>();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/camera/Camera.h"
-#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/camera/CutscenePlayer.h"
 #include "engine/camera/TimelineLibrary.h"
 #include "engine/camera/VirtualCamera.h"
@@ -48,7 +48,7 @@ struct CutsceneFixture : ::testing::Test {
     CutsceneFixture() {
         mainCamera.SetTag("MainCamera");
         mainCamera.AddComponent<Camera>();
-        runtime.GetSystem<CameraBrain>().SetDefaultBlendTime(0);
+        runtime.GetSystem<CameraRig>().SetDefaultBlendTime(0);
         prop.SetActive(false);
         cutscene.SetActive(false);
         player = &cutscene.AddComponent<CutscenePlayer>();
@@ -64,7 +64,7 @@ struct CutsceneFixture : ::testing::Test {
         vcam.SetPriority(priority);
         return vcam;
     }
-    VirtualCamera* Live() { return runtime.GetSystem<CameraBrain>().Live(); }
+    VirtualCamera* Live() { return runtime.GetSystem<CameraRig>().Live(); }
 };
 
 TEST_F(CutsceneFixture, ActivationPlaysTheTimelineForItsLengthAndCallsTheEndOnceInTheRightFrame) {
@@ -284,8 +284,8 @@ TEST(CutsceneContentTest, ASceneFileSetsUpTheRigAndACutSceneWithItsOwnClipsAndAF
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->FieldOfView(), 50.0f);
     EXPECT_EQ(main->GetTransform().Position(), Vector3(0, 3, -1));
-    CameraBrain& brain = runtime.GetSystem<CameraBrain>();
-    EXPECT_EQ(brain.Live()->GetGameObject().Name(), "Follow Cam");
+    CameraRig& rig = runtime.GetSystem<CameraRig>();
+    EXPECT_EQ(rig.Live()->GetGameObject().Name(), "Follow Cam");
 
     GameObject* cutscene = nullptr;
     runtime.Scenes().ActiveScene().ForEachObject([&](GameObject& o) {
@@ -295,9 +295,9 @@ TEST(CutsceneContentTest, ASceneFileSetsUpTheRigAndACutSceneWithItsOwnClipsAndAF
     cutscene->SetActive(true);
     const uint64_t start = runtime.FrameCount();
     runtime.Frame();
-    EXPECT_EQ(brain.Live()->GetGameObject().Name(), "Cut Cam");
+    EXPECT_EQ(rig.Live()->GetGameObject().Name(), "Cut Cam");
     for (int k = 0; k < 60; ++k) runtime.Frame();
-    EXPECT_EQ(brain.Live()->GetGameObject().Name(), "Follow Cam");
+    EXPECT_EQ(rig.Live()->GetGameObject().Name(), "Follow Cam");
     EXPECT_EQ(main->GetTransform().Position(), Vector3(0, 3, 3)) << "the player was moved by the clip and the camera followed";
     CutsceneEndCounter* counter = runtime.FindFirstObjectOfType<CutsceneEndCounter>();
     ASSERT_NE(counter, nullptr);

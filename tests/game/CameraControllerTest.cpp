@@ -8,7 +8,7 @@
 
 #include "engine/async/RoutineScheduler.h"
 #include "engine/camera/Camera.h"
-#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/core/GameObject.h"
@@ -93,7 +93,7 @@ TEST(CameraControllerTest, InitMakesThePlayerCameraLiveAndKeepsItsOffset) {
     EXPECT_EQ(scene.controller->StartCameraOffset(), Vector3(1, 5, -8));
     scene.runtime.Frame();
     // Both fixture cameras start at 10; the later-enabled overview would win a tie.
-    EXPECT_EQ(scene.runtime.GetSystem<Engine::CameraBrain>().Live(), scene.camera);
+    EXPECT_EQ(scene.runtime.GetSystem<Engine::CameraRig>().Live(), scene.camera);
 }
 
 // One wrap start from a given offset: what the first pass writes and whether a glide is left running.

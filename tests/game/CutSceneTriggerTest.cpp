@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/camera/CutscenePlayer.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/content/ContentSceneSource.h"
@@ -101,8 +101,8 @@ TEST_F(CutSceneTriggerTest, OnlyThePlayerStartsTheCutSceneWhichHoldsItsWalkUntil
     EXPECT_EQ(walk.speed, 0.0f) << "the walk is held";
     EXPECT_TRUE(cutscene->IsPlaying()) << "activating the player's object started it";
     runtime.Frame();
-    ASSERT_NE(runtime.GetSystem<Engine::CameraBrain>().Live(), nullptr);
-    EXPECT_EQ(runtime.GetSystem<Engine::CameraBrain>().Live()->GetGameObject().Name(), "CutSceneCamera");
+    ASSERT_NE(runtime.GetSystem<Engine::CameraRig>().Live(), nullptr);
+    EXPECT_EQ(runtime.GetSystem<Engine::CameraRig>().Live()->GetGameObject().Name(), "CutSceneCamera");
 
     const double started = runtime.Time();
     while (walk.ends == 0 && runtime.Time() < started + 5) runtime.Frame();
@@ -153,7 +153,7 @@ TEST_F(CutSceneTriggerTest, ATapDuringTheCutSceneSkipsToItsEndWhichLetsTheWalkGo
     EXPECT_EQ(walk.speed, SpeedStandIn::CONFIGURED_SPEED);
     EXPECT_FALSE(cutscene->IsPlaying());
     EXPECT_FALSE(cutscene->GetGameObject().ActiveSelf());
-    EXPECT_EQ(runtime.GetSystem<Engine::CameraBrain>().Live(), nullptr) << "the cut-scene camera is let go";
+    EXPECT_EQ(runtime.GetSystem<Engine::CameraRig>().Live(), nullptr) << "the cut-scene camera is let go";
     input.Report(Engine::FingerEvent::Up, 0, {300, 900});
     for (int i = 0; i < 150; ++i) runtime.Frame();
     EXPECT_EQ(walk.ends, 1) << "the skipped timeline does not end a second time";

@@ -13,6 +13,7 @@
 #include "game/level/GameEntityManager.h"
 #include "game/scenes/NextSceneLoader.h"
 #include "game/scenes/SceneDataManager.h"
+#include "game/scenes/SimpleLoader.h"
 
 namespace Testing {
 namespace {

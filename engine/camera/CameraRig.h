@@ -1,5 +1,5 @@
 #pragma once
-// CameraBrain: the camera rig. A system (Runtime::GetSystem<CameraBrain>(), made by the first
+// CameraRig: a system (Runtime::GetSystem<CameraRig>(), made by the first
 // virtual camera enabled) stepped in FrameStep::CameraRig, after LateUpdate. Each frame it
 // updates every enabled virtual camera, makes the one with the highest effective priority live
 // (ties: the one enabled most recently), and writes the main camera's transform (Camera::Main()):
@@ -46,12 +46,12 @@ public:
     virtual void OnLiveCameraChanged(const LiveCameraReport& report) = 0;
 };
 
-class CameraBrain final : public System {
+class CameraRig final : public System {
 public:
     // Default blend time in seconds when a virtual camera sets none.
     static constexpr float DEFAULT_BLEND_TIME = 0.5f;
 
-    explicit CameraBrain(Runtime& runtime);
+    explicit CameraRig(Runtime& runtime);
 
     // Virtual cameras register while enabled (their OnEnable / OnDisable).
     void Add(VirtualCamera& camera);

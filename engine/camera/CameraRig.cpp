@@ -1,4 +1,4 @@
-#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraRig.h"
 
 #include <algorithm>
 
@@ -13,9 +13,9 @@ namespace {
 float EaseInOut(float u) { return u * u * (3.0f - 2.0f * u); }
 }  // namespace
 
-CameraBrain::CameraBrain(Runtime& runtime) : _runtime(&runtime) { runtime.AddStep(FrameStep::CameraRig, this); }
+CameraRig::CameraRig(Runtime& runtime) : _runtime(&runtime) { runtime.AddStep(FrameStep::CameraRig, this); }
 
-void CameraBrain::Add(VirtualCamera& camera) {
+void CameraRig::Add(VirtualCamera& camera) {
     camera._enableOrder = ++_enableCounter;
     for (Entry& entry : _cameras)
         if (entry.camera.Get() == &camera) {
@@ -25,31 +25,31 @@ void CameraBrain::Add(VirtualCamera& camera) {
     _cameras.push_back({Ref<VirtualCamera>(camera), camera._enableOrder});
 }
 
-void CameraBrain::Remove(VirtualCamera& camera) {
+void CameraRig::Remove(VirtualCamera& camera) {
     _cameras.erase(std::remove_if(_cameras.begin(), _cameras.end(),
                                   [&](const Entry& entry) { return !entry.camera.IsValid() || entry.camera.Get() == &camera; }),
                    _cameras.end());
 }
 
-VirtualCamera* CameraBrain::Live() const { return _live.Get(); }
+VirtualCamera* CameraRig::Live() const { return _live.Get(); }
 
-float CameraBrain::BlendWeight() const {
+float CameraRig::BlendWeight() const {
     if (!_blending || _blendDuration <= 0) return 1.0f;
     return EaseInOut(std::clamp(_blendElapsed / _blendDuration, 0.0f, 1.0f));
 }
 
-void CameraBrain::Punch(const Vector3& offset, float seconds) {
+void CameraRig::Punch(const Vector3& offset, float seconds) {
     _punchOffset = offset;
     _punchElapsed = 0;
     _punchDuration = std::max(seconds, 0.0f);
 }
 
-void CameraBrain::SetObserver(ICameraRigObserver* observer) {
+void CameraRig::SetObserver(ICameraRigObserver* observer) {
     _observer = observer;
     _reported = false;
 }
 
-VirtualCamera* CameraBrain::PickLive() {
+VirtualCamera* CameraRig::PickLive() {
     VirtualCamera* best = nullptr;
     uint64_t bestOrder = 0;
     for (const Entry& entry : _cameras) {
@@ -65,7 +65,7 @@ VirtualCamera* CameraBrain::PickLive() {
     return best;
 }
 
-void CameraBrain::StartBlend(VirtualCamera* from, float seconds) {
+void CameraRig::StartBlend(VirtualCamera* from, float seconds) {
     // Mid-blend, or from a camera that is gone (the main camera stayed where it left it): blend
     // from where the main camera is now, so nothing jumps.
     if (_blending || !from || !from->IsActiveAndEnabled()) {
@@ -80,7 +80,7 @@ void CameraBrain::StartBlend(VirtualCamera* from, float seconds) {
     _blendDuration = seconds;
 }
 
-void CameraBrain::Step(FrameStep) {
+void CameraRig::Step(FrameStep) {
     const float deltaTime = _runtime->DeltaTime();
     bool stale = false;
     for (size_t i = 0; i < _cameras.size(); ++i) {
@@ -144,7 +144,7 @@ void CameraBrain::Step(FrameStep) {
     Report(live);
 }
 
-void CameraBrain::Report(VirtualCamera* live) {
+void CameraRig::Report(VirtualCamera* live) {
     if (!_observer || (!_reported && !live)) return;
     if (live) {
         _report.camera = live->GetGameObject().Name();
