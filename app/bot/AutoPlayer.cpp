@@ -287,8 +287,9 @@ void AutoPlayer::BeforeFrame() {
 std::string FormatRunTable(const std::vector<LevelRun>& runs) {
     std::string table;
     char line[200];
-    std::snprintf(line, sizeof line, "%-16s %7s %8s %8s %5s %6s %7s %6s %6s  %s\n", "level", "enemies", "frames", "seconds",
-                  "taps", "walk%", "chance", "delay", "hands", "outcome");
+    // The outcome stays the sixth column, where scripts reading the table have always found it.
+    std::snprintf(line, sizeof line, "%-16s %7s %8s %8s %5s %-7s %6s %7s %6s %6s\n", "level", "enemies", "frames", "seconds",
+                  "taps", "outcome", "walk%", "chance", "delay", "hands");
     table += line;
     auto seconds = [](double value) {
         char text[16];
@@ -298,10 +299,10 @@ std::string FormatRunTable(const std::vector<LevelRun>& runs) {
     };
     for (const LevelRun& run : runs) {
         const double walkShare = run.seconds > 0 ? 100.0 * run.walkSeconds / run.seconds : 0.0;
-        std::snprintf(line, sizeof line, "%-16s %7d %8llu %8.2f %5d %6.1f %7s %6s %6s  %s\n", run.level.c_str(), run.enemies,
-                      static_cast<unsigned long long>(run.frames), run.seconds, run.taps, walkShare,
-                      seconds(run.firstChance).c_str(), seconds(run.tapDelay).c_str(), seconds(run.handsCycle).c_str(),
-                      LevelOutcomeName(run.outcome));
+        std::snprintf(line, sizeof line, "%-16s %7d %8llu %8.2f %5d %-7s %6.1f %7s %6s %6s\n", run.level.c_str(), run.enemies,
+                      static_cast<unsigned long long>(run.frames), run.seconds, run.taps, LevelOutcomeName(run.outcome),
+                      walkShare, seconds(run.firstChance).c_str(), seconds(run.tapDelay).c_str(),
+                      seconds(run.handsCycle).c_str());
         table += line;
     }
     return table;

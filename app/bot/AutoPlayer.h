@@ -141,7 +141,7 @@ private:
 };
 
 // The rows as a table, one line per level after a header:
-// "level  enemies  frames  seconds  taps  walk%  chance  delay  hands  outcome" (walk%: the share
+// "level  enemies  frames  seconds  taps  outcome  walk%  chance  delay  hands" (walk%: the share
 // of the level spent walking; chance, delay, hands: firstChance, tapDelay, handsCycle in seconds,
 // "-" when they never happened).
 std::string FormatRunTable(const std::vector<LevelRun>& runs);

@@ -60,7 +60,7 @@ TEST(AutoPlayerTest, TheQuickBotTapsOnlyWhenATapTakesWinsAndContinues) {
     int enemies = 0, tapCount = 0;
     uint64_t frames = 0;
     double seconds = 0, walkShare = 0;
-    row >> level >> enemies >> frames >> seconds >> tapCount >> walkShare >> chance >> delay >> hands >> outcome;
+    row >> level >> enemies >> frames >> seconds >> tapCount >> outcome >> walkShare >> chance >> delay >> hands;
     EXPECT_EQ(enemies, 2);
     EXPECT_EQ(tapCount, int(wraps.size()));
     EXPECT_EQ(outcome, "won");
