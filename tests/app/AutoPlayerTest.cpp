@@ -76,7 +76,7 @@ TEST(AutoPlayerTest, TheIdleBotNeverTapsAndLoses) {
     EXPECT_TRUE(LinesWith(run.output, "event PressRestartEvent").empty()) << "on a tour a lost level is left as it is";
     const auto rows = LinesWith(run.output, " bot Street ");
     ASSERT_EQ(rows.size(), 1u) << run.output;
-    EXPECT_EQ(rows[0].substr(rows[0].size() - 4), "lost") << run.output;
+    EXPECT_NE(rows[0].find(" 0 lost "), std::string::npos) << "no taps, lost\n" << run.output;
 }
 
 TEST(AutoPlayerTest, OutsideATourTheBotRestartsALostLevel) {
