@@ -1,7 +1,7 @@
 #pragma once
 // The camera's settings: its shake on the player's death and its glide while the hands wrap.
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Math.h"
 
 namespace Services::Data::GameSettings {

@@ -3,7 +3,7 @@
 // the debug overlay switch (content/settings/GameProcessConfig.json).
 
 #include "engine/content/Asset.h"
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "game/data/CameraSettings.h"
 #include "game/data/PlayerSettings.h"
 

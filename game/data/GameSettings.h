@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "game/data/GameProcessConfig.h"
 

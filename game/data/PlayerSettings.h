@@ -2,7 +2,7 @@
 // The player character's settings: its attack, its movement and its hands. Authored in the game
 // settings asset; read-only during play. The defaults are those of a freshly made record.
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Math.h"
 
 namespace Services::Data::GameSettings {

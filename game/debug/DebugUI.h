@@ -4,7 +4,7 @@
 // it stay inactive. Its restart button reloads the active scene directly, bypassing the level flow
 // (nothing is saved, no event is raised).
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 
 namespace Core::Helpers {

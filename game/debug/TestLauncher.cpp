@@ -1,5 +1,6 @@
 #include "game/debug/TestLauncher.h"
 
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/physics/Collider.h"

@@ -3,7 +3,7 @@
 // along the component's forward direction (continuous force, forward * speed); touching a collider
 // tagged "Enemy" stops the body.
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"

@@ -1,5 +1,6 @@
 #include "game/debug/TestRestartLevel.h"
 
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/Runtime.h"
 
 namespace Core::Helpers {

@@ -2,7 +2,7 @@
 // TestRestartLevel: a test scene's way back to the start: Restart loads build index 0 (the boot
 // scene) at the start of the next frame.
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 
 namespace Core::Helpers {

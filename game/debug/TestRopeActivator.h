@@ -4,7 +4,7 @@
 // bound in the scene, switch the enemy's animation layers and, in phase 1, drop the body.
 
 #include "engine/anim/Animator.h"
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"

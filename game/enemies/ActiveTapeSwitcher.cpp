@@ -1,5 +1,7 @@
 #include "game/enemies/ActiveTapeSwitcher.h"
 
+#include "engine/content/TypeRegistry.h"
+
 namespace Gameplay::Level::Character::Enemies {
 
 void ActiveTapeSwitcher::Describe(Engine::TypeBuilder<ActiveTapeSwitcher>& type) {

@@ -2,7 +2,7 @@
 // ActiveTapeSwitcher: swaps a tape between its moving look and its static look. Only content calls
 // it (animation events bound to its three methods).
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/MeshRenderer.h"

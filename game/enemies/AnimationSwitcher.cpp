@@ -1,5 +1,7 @@
 #include "game/enemies/AnimationSwitcher.h"
 
+#include "engine/content/TypeRegistry.h"
+
 namespace Gameplay::Level::Character::Enemies {
 
 namespace {

@@ -3,7 +3,8 @@
 // stage on the body as the zone's progress grows: the first stage up to half, the second above it
 // (the legs have one rope, shown above half). Ropes are only ever shown, never hidden again.
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/enemies/BaseAnimationSwitcher.h"

@@ -1,5 +1,7 @@
 #include "game/enemies/AnimationTrigger.h"
 
+#include "engine/content/TypeRegistry.h"
+
 #include "game/events/EventBus.h"
 #include "game/events/Events.h"
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/enemies/BaseAnimationSwitcher.h"

@@ -1,5 +1,7 @@
 #include "game/enemies/EnemyBoss.h"
 
+#include "engine/content/TypeRegistry.h"
+
 #include <algorithm>
 
 #include "game/events/Events.h"

@@ -4,7 +4,8 @@
 // once and after every change of its zones' progress. Health falls with the zones' progress (each
 // zone weighs the same) and is 0 once enough zones are finished to defeat it.
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
+#include "engine/core/Component.h"
 #include "game/enemies/Enemy.h"
 
 namespace Gameplay::Level::Character::Enemies {

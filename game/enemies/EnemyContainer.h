@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "game/enemies/IEnemy.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/async/RoutineScheduler.h"
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 

@@ -3,7 +3,7 @@
 // whenever the level is completed, whether or not her area was ever activated.
 
 #include "engine/anim/Animator.h"
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/enemies/IEnemy.h"

@@ -1,5 +1,6 @@
 #include "game/enemies/WrappingItem.h"
 
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 
 namespace Gameplay::Level::WrappingItem {

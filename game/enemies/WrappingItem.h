@@ -2,7 +2,7 @@
 // WrappingItem: a wrappable scene item that is not an enemy. It accepts any number of wraps; the
 // first completed one swaps its normal look for the wrapped look, which then stays.
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"

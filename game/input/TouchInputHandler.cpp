@@ -1,5 +1,6 @@
 #include "game/input/TouchInputHandler.h"
 
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/Input.h"
 #include "game/events/Events.h"
 #include "game/input/Vector3Math.h"

@@ -4,7 +4,7 @@
 // published one is not published again, except the End that closes a gesture. Other fingers and
 // the mouse are not read.
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/input/InputData.h"

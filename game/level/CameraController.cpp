@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/async/RoutineScheduler.h"
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

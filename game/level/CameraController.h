@@ -16,7 +16,7 @@
 #include "engine/async/Cancellation.h"
 #include "engine/async/Routine.h"
 #include "engine/camera/VirtualCamera.h"
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"

@@ -4,7 +4,7 @@
 // path (completed), or an enemy reached the player (failed). It listens for them only between
 // StartGame and StopGame, so a level ends at most once.
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "game/events/Events.h"
 #include "game/level/CameraController.h"

@@ -5,7 +5,7 @@
 // other colliders start nothing.
 
 #include "engine/camera/CutscenePlayer.h"
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 

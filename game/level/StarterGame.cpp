@@ -1,5 +1,6 @@
 #include "game/level/StarterGame.h"
 
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/data/GameSettings.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "game/events/Events.h"
 #include "game/level/IGameProcess.h"

@@ -1,5 +1,7 @@
 #include "game/level/TimelineProvider.h"
 
+#include "engine/content/TypeRegistry.h"
+
 #include "game/events/Events.h"
 
 namespace Gameplay::Level::CadScene {

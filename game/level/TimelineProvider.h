@@ -2,7 +2,7 @@
 // TimelineProvider: the cut scene's end, announced on the bus. The cut-scene player's end binding
 // calls OnStopCadScene, which raises EndCadSceneEvent, on which the player walks on.
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 
 namespace Gameplay::Level::CadScene {

@@ -5,7 +5,7 @@
 // winding and the return. The hands keep nothing between wraps.
 
 #include "engine/anim/Animator.h"
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/tween/TweenCallback.h"

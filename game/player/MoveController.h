@@ -2,8 +2,9 @@
 // MoveController: the navigation-agent wrapper the player and the enemies walk with. The character
 // keeps walking toward the last destination for as long as the agent stays enabled.
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/nav/NavAgent.h"
 
 namespace Gameplay::Level::Character {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "game/data/PlayerSettings.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 
 namespace Gameplay::Level::Character::Player {

@@ -5,7 +5,7 @@
 // makes no calls at all.
 
 #include "engine/anim/Animator.h"
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/nav/NavAgent.h"
 

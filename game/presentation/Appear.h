@@ -15,7 +15,7 @@
 
 #include <vector>
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Button.h"

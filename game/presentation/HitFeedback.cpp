@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/camera/CameraRig.h"
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"

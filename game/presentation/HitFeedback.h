@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 

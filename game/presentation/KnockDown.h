@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "game/events/Events.h"
 
 namespace Presentation {

@@ -3,7 +3,7 @@
 // so it never disagrees with the order the levels are played in. A scene that is not in the list
 // (a test level) keeps the text it was authored with.
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 
 namespace Presentation {

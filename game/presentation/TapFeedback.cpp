@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/camera/Camera.h"
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/async/Routine.h"
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneManager.h"
 

@@ -1,5 +1,6 @@
 #include "game/scenes/SceneDataManager.h"
 
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"

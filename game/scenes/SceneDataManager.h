@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "game/scenes/ScenesDataConfig.h"
 

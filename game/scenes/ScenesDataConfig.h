@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/content/Asset.h"
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 
 namespace Services::Data::Scenes {
 

@@ -1,5 +1,6 @@
 #include "game/services/AnalyticsInitializer.h"
 
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/Analytics.h"
 
 namespace Services::Analytics {

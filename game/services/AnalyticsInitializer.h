@@ -3,7 +3,7 @@
 // does with it is the platform's back end (the built-in one records a local session start and
 // sends nothing anywhere).
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 
 namespace Services::Analytics {

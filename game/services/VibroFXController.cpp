@@ -1,5 +1,6 @@
 #include "game/services/VibroFXController.h"
 
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/Haptics.h"
 
 namespace Services::FX {

@@ -3,7 +3,7 @@
 // impulses, one per request; a type outside VibrationType is ignored. Listens from creation to
 // destruction.
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "game/events/Events.h"
 

@@ -1,5 +1,6 @@
 #include "game/ui/BossHealthView.h"
 
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 

@@ -1,5 +1,7 @@
 #include "game/ui/CoinView.h"
 
+#include "engine/content/TypeRegistry.h"
+
 namespace Gameplay::Level::UI::Money {
 
 void CoinView::Describe(Engine::TypeBuilder<CoinView>& type) { type.Field("_sum", &CoinView::_sum); }

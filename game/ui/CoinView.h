@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 
 namespace Gameplay::Level::UI::Money {

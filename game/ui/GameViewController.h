@@ -4,7 +4,7 @@
 // clicks on continue and restart into PressContinueEvent and PressRestartEvent. It listens from
 // creation to destruction; events raised before it existed are not replayed to it.
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 
 namespace Gameplay::Level::UI::Boss {

@@ -1,6 +1,7 @@
 #include "game/ui/LoadingScreen.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "game/data/ConstPrm.h"
 

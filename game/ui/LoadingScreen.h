@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 
 namespace Gameplay::Level::UI {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"

@@ -1,6 +1,7 @@
 #include "game/ui/MoneyEmiter.h"
 
 #include "engine/async/RoutineScheduler.h"
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

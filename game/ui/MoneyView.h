@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/ui/MoneyCounter.h"
