@@ -65,7 +65,7 @@ void Measure(benchmark::State& state, Runtime& runtime, int count) {
 
 void EnemyWalk(benchmark::State& state) {
     Runtime runtime;
-    runtime.GetSystem<AnimatorSystem>().Controllers().SetFolder(std::string(TAPEWISE_SOURCE_DIR) + "/content");
+    runtime.Content() = std::string(TAPEWISE_SOURCE_DIR) + "/content";
     const int count = int(state.range(0));
     for (int i = 0; i < count; ++i) {
         Animator& animator = Character(runtime).AddComponent<Animator>("Enemy");

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -63,15 +64,12 @@ std::string Enemy(int a, int e, float x, float z, float speed) {
            std::to_string(speed) + " } } } }";
 }
 
-// A scratch content folder: the game's prefabs, settings and controllers, and the given scene.
+// A scratch content folder holding the given scene and a build list of the game's boot scene and
+// it; laid over the game's content, which gives everything else.
 std::string MakeContent(const std::string& scene) {
     char pattern[] = "/tmp/tapewise-level-bench-XXXXXX";
     const std::string folder = mkdtemp(pattern);
-    const std::string source = std::string(TAPEWISE_SOURCE_DIR) + "/content/";
-    for (const char* sub : {"prefabs", "settings", "animators", "timelines"})
-        if (symlink((source + sub).c_str(), (folder + "/" + sub).c_str()) != 0) { /* a missing folder is fine */ }
-    std::system(("mkdir -p " + folder + "/scenes").c_str());
-    std::ofstream(folder + "/scenes/Boot.json") << std::ifstream(source + "scenes/Boot.json").rdbuf();
+    std::filesystem::create_directory(folder + "/scenes");
     std::ofstream(folder + "/scenes/Bench.json") << scene;
     std::ofstream(folder + "/build.json") << R"({ "scenes": ["Boot", "Bench"] })";
     return folder;
@@ -80,18 +78,20 @@ std::string MakeContent(const std::string& scene) {
 struct Level {
     QuietLog quiet;
     std::string folder;
-    Engine::ContentSceneSource content;
     Engine::Runtime runtime;
-    explicit Level(const std::string& scene) : folder(MakeContent(scene)), content(folder) {
-        runtime.GetSystem<Engine::AnimatorSystem>().Controllers().SetFolder(folder);
-        runtime.GetSystem<Engine::TimelineLibrary>().SetContentFolder(folder);
+    Engine::ContentSceneSource content{runtime.Content()};
+    explicit Level(const std::string& scene) : folder(MakeContent(scene)) {
+        runtime.Content() = Engine::ContentFolders({folder, std::string(TAPEWISE_SOURCE_DIR) + "/content"});
         content.Attach(runtime.Scenes());
         runtime.Scenes().LoadScene("Boot");
         runtime.Frame();
         runtime.Scenes().LoadScene("Bench");
         runtime.Frame();
     }
-    ~Level() { std::system(("rm -rf " + folder).c_str()); }
+    ~Level() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
 };
 
 // Ten areas of five enemies along a 600-unit street; nobody taps, so the first area's enemies

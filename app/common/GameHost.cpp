@@ -1,9 +1,6 @@
 #include "app/common/GameHost.h"
 
-#include "engine/anim/AnimatorSystem.h"
-#include "engine/camera/TimelineLibrary.h"
 #include "engine/core/Log.h"
-#include "engine/platform/FileSystem.h"
 #include "game/data/ConstPrm.h"
 #include "game/data/DataManager.h"
 #include "game/scenes/ScenesDataConfig.h"
@@ -29,10 +26,8 @@ GameHost::GameHost(const GameHostSettings& settings, Engine::IPreferencesBackend
     : _settings(settings),
       _prefs(prefsBackend),
       _runtime(std::make_unique<Engine::Runtime>(RuntimeSettingsOf(settings))),
-      _content(settings.contentDir) {
-    // Controllers and timelines come from the same content folder as the scenes.
-    _runtime->GetSystem<Engine::AnimatorSystem>().Controllers().SetFolder(settings.contentDir);
-    _runtime->GetSystem<Engine::TimelineLibrary>().SetContentFolder(settings.contentDir);
+      _content(_runtime->Content()) {
+    _runtime->Content() = settings.content;
     _runtime->SetPreferences(&_prefs);
     // A host is one run of the game: a data manager that shut down with an earlier host in this
     // process (tests run the game again and again) is not this run's.
@@ -52,7 +47,7 @@ bool GameHost::Start() {
     const std::string boot = buildList.empty() ? "" : buildList.front();
     _firstScene = !_settings.scene.empty() ? _settings.scene : boot;
     if (_firstScene.empty()) {
-        Engine::Log::Error(_settings.contentDir + "/build.json: the build list is empty; there is no boot scene to start");
+        Engine::Log::Error(_runtime->Content().PathOfFile("build.json") + ": the build list is empty; there is no boot scene to start");
         return false;
     }
     int level = _settings.level;
@@ -81,8 +76,7 @@ bool GameHost::Start() {
 int GameHost::LevelOfScene(const std::string& scene) {
     // Content without a scene list (the examples) has no levels: no complaint about it here. Looked
     // for without opening it: opening a FIFO put there would wait for ever.
-    Engine::PosixFileSystem files;
-    if (!files.Exists(_settings.contentDir + "/settings/" + SCENE_LIST_ASSET + ".json")) return 0;
+    if (!_runtime->Content().Has(std::string("settings/") + SCENE_LIST_ASSET + ".json")) return 0;
     auto list = std::dynamic_pointer_cast<Services::Data::Scenes::ScenesDataConfig>(_content.LoadAsset(SCENE_LIST_ASSET));
     if (!list) return 0;
     const auto& entries = list->Scenes();
@@ -92,7 +86,7 @@ int GameHost::LevelOfScene(const std::string& scene) {
 }
 
 std::string GameHost::PointSaveAtLevel(int level) {
-    const std::string listFile = _settings.contentDir + "/settings/" + SCENE_LIST_ASSET + ".json";
+    const std::string listFile = _runtime->Content().PathOf("settings", SCENE_LIST_ASSET);
     auto list = std::dynamic_pointer_cast<Services::Data::Scenes::ScenesDataConfig>(_content.LoadAsset(SCENE_LIST_ASSET));
     if (!list) return listFile + ": no scene list, so there is no level " + std::to_string(level) + " to start";
     const int count = int(list->Scenes().size());

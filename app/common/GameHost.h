@@ -17,7 +17,8 @@
 namespace App {
 
 struct GameHostSettings {
-    std::string contentDir = "content";  // folder with build.json, scenes/, prefabs/, settings/
+    Engine::ContentFolders content;      // build.json, scenes/, prefabs/, settings/, animators/,
+                                         // timelines/: each file from the first folder that has it
     std::string scene;                   // start scene; empty: build index 0 (the boot scene). A
                                          // level of the scene list starts as `level` does
     int level = 0;                       // 1..: start at this level of the scene list, through the

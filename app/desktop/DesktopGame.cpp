@@ -137,7 +137,7 @@ int RunDesktop(const DesktopOptions& options, std::ostream& out, const DesktopHo
     }
 
     GameHostSettings settings;
-    settings.contentDir = options.contentDir;
+    settings.content = Engine::ContentFolders(options.contentDirs);
     settings.scene = options.scene;
     settings.level = options.level;
     settings.seed = options.seed;

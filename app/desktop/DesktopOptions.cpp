@@ -7,7 +7,8 @@ namespace App {
 const char* DesktopUsage() {
     return "usage: tapewise [options]\n"
            "Plays the game in a window. The log goes to standard output as '<frame> <level> <text>' lines.\n"
-           "  --content DIR       content folder (default: content)\n"
+           "  --content DIR       content folder (default: content); repeat to lay folders over\n"
+           "                      one another: each file comes from the first that has it\n"
            "  --scene NAME        start in this scene (default: the boot scene, which opens the\n"
            "                      remembered level); a level of the scene list starts through the\n"
            "                      boot scene, as --level does\n"
@@ -40,13 +41,17 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
     while (line.Next()) {
         const std::string& flag = line.Flag();
         uint64_t n = 0;
+        std::string text;
         if (flag == "--help" || flag == "-h") options.help = true;
         else if (flag == "--fullscreen") options.fullscreen = true;
         else if (flag == "--windowed") options.fullscreen = false;
         else if (flag == "--fixed-step") options.fixedStep = true;
         else if (flag == "--autoplay") options.autoplay = true;
         else if (flag == "--events") options.events = true;
-        else if (flag == "--content") { if (!line.Value(options.contentDir)) return false; }
+        else if (flag == "--content") {
+            if (!line.Value(text)) return false;
+            options.contentDirs.push_back(text);
+        }
         else if (flag == "--scene") { if (!line.Value(options.scene)) return false; }
         else if (flag == "--level") {
             if (!line.Number(n, 1, 100000)) return false;

@@ -8,7 +8,8 @@
 namespace App {
 
 struct DesktopOptions {
-    std::string contentDir = "content";  // folder with build.json, scenes/, prefabs/, settings/
+    // content folders (build.json, scenes/, prefabs/, settings/, ...), first wins; none: "content"
+    std::vector<std::string> contentDirs;
     std::string scene;                   // start scene; empty: build index 0 (the boot scene)
     int level = 0;                       // start at this level (1..) through the boot scene; 0: as saved
     std::string prefsFile;               // preferences file; empty: prefs.txt in the user's data folder

@@ -43,8 +43,9 @@ std::string Line(const DifficultyRow& row) {
 
 int MeasureDifficulty(const RunnerOptions& options, std::ostream& out, std::vector<DifficultyRow>* rows) {
     std::vector<std::string> levels;
-    if (!SceneListLevels(options.contentDir, levels) || levels.empty()) {
-        out << "0 error " << options.contentDir << ": no scene list (settings/ScenesDataConfig.json) to measure\n";
+    const Engine::ContentFolders folders(options.contentDirs);
+    if (!SceneListLevels(folders, levels) || levels.empty()) {
+        out << "0 error " << folders.First() << ": no scene list (settings/ScenesDataConfig.json) to measure\n";
         return 2;
     }
     const size_t first = options.tourFrom < 0 ? 0 : size_t(options.tourFrom);

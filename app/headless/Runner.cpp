@@ -158,9 +158,9 @@ struct FeedbackTally {
 };
 
 // The levels in playing order: the scene list asset, or without one the build list after the boot scene.
-std::vector<std::string> LevelList(const std::string& contentDir, Engine::Runtime& runtime) {
+std::vector<std::string> LevelList(Engine::Runtime& runtime) {
     std::vector<std::string> levels;
-    if (SceneListLevels(contentDir, levels)) return levels;
+    if (SceneListLevels(runtime.Content(), levels)) return levels;
     const auto& buildList = runtime.Scenes().BuildList();
     if (!buildList.empty()) levels.assign(buildList.begin() + 1, buildList.end());
     return levels;
@@ -186,8 +186,8 @@ int ReportBot(const AutoPlayer& bot, const LevelTour* tour, uint64_t frame, std:
 
 }  // namespace
 
-bool SceneListLevels(const std::string& contentDir, std::vector<std::string>& levels) {
-    Engine::ContentSceneSource content(contentDir);
+bool SceneListLevels(const Engine::ContentFolders& folders, std::vector<std::string>& levels) {
+    Engine::ContentSceneSource content(folders);
     auto config = std::dynamic_pointer_cast<Services::Data::Scenes::ScenesDataConfig>(content.LoadAsset("ScenesDataConfig"));
     if (!config) return false;
     levels.clear();
@@ -196,7 +196,7 @@ bool SceneListLevels(const std::string& contentDir, std::vector<std::string>& le
 }
 
 int RunHeadless(const RunnerOptions& options, std::ostream& out, std::vector<LevelRun>* rows) {
-    if (options.validate) return ValidateContent(options.contentDir, options.validateFiles, out);
+    if (options.validate) return ValidateContent(Engine::ContentFolders(options.contentDirs), options.validateFiles, out);
     if (options.difficulty) return MeasureDifficulty(options, out);
     Engine::TouchScript script;
     if (!options.touchScript.empty()) {
@@ -224,7 +224,7 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out, std::vector<Lev
     if (!prefsBackend) prefsBackend = std::make_unique<Engine::MemoryPreferencesBackend>();
 
     GameHostSettings settings;
-    settings.contentDir = options.contentDir;
+    settings.content = Engine::ContentFolders(options.contentDirs);
     settings.scene = options.scene;
     settings.level = options.level;
     settings.fixedDeltaTime = options.deltaTime;
@@ -267,7 +267,7 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out, std::vector<Lev
     if (!host.Start()) return 2;
     const std::string& first = host.FirstScene();
     std::vector<std::string> levels;
-    if (options.autoplayAll || options.tourFrom >= 0) levels = LevelList(options.contentDir, runtime);
+    if (options.autoplayAll || options.tourFrom >= 0) levels = LevelList(runtime);
     // A tour from a given level: the save names it, as after winning the one before. Set before
     // the first frame, in which the boot scene reads it; checked first, so a bad index is never saved.
     if (options.tourFrom >= 0) {

@@ -8,6 +8,7 @@
 
 #include "app/bot/AutoPlayer.h"
 #include "app/headless/RunnerOptions.h"
+#include "engine/core/ContentFolders.h"
 
 namespace App {
 
@@ -17,7 +18,7 @@ namespace App {
 // the tour's rows on a tour.
 int RunHeadless(const RunnerOptions& options, std::ostream& out, std::vector<LevelRun>* rows = nullptr);
 
-// The levels of the content folder's scene list asset, in playing order; false without one.
-bool SceneListLevels(const std::string& contentDir, std::vector<std::string>& levels);
+// The levels of the content folders' scene list asset, in playing order; false without one.
+bool SceneListLevels(const Engine::ContentFolders& folders, std::vector<std::string>& levels);
 
 }  // namespace App

@@ -8,7 +8,8 @@ const char* RunnerUsage() {
     return "usage: tapewise-headless [options]\n"
            "Runs the game without a window: fixed time step, scripted touches, the log on standard output\n"
            "as '<frame> <level> <text>' lines.\n"
-           "  --content DIR       content folder (default: content)\n"
+           "  --content DIR       content folder (default: content); repeat to lay folders over\n"
+           "                      one another: each file comes from the first that has it\n"
            "  --scene NAME        start in this scene (default: the boot scene, build index 0); a level\n"
            "                      of the scene list starts through the boot scene, as --level does\n"
            "  --level N           start at level N of the scene list (1 is the first), through the boot\n"
@@ -66,7 +67,10 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions& opt
         else if (flag == "--trace") options.trace = true;
         else if (flag == "--events") options.events = true;
         else if (flag == "--difficulty") options.difficulty = true;
-        else if (flag == "--content") { if (!line.Value(options.contentDir)) return false; }
+        else if (flag == "--content") {
+            if (!line.Value(text)) return false;
+            options.contentDirs.push_back(text);
+        }
         else if (flag == "--scene") { if (!line.Value(options.scene)) return false; }
         else if (flag == "--level") {
             if (!line.Number(n, 1, 100000)) return false;

@@ -8,7 +8,8 @@
 namespace App {
 
 struct RunnerOptions {
-    std::string contentDir = "content";  // folder with build.json, scenes/, prefabs/, settings/
+    // content folders (build.json, scenes/, prefabs/, settings/, ...), first wins; none: "content"
+    std::vector<std::string> contentDirs;
     std::string scene;                   // start scene; empty: build index 0 (the boot scene)
     int level = 0;                       // start at this level (1..) through the boot scene; 0: as saved
     uint64_t frames = 600;               // frames to run at most

@@ -379,7 +379,7 @@ void CheckScene(Engine::Runtime& runtime, Engine::ContentSceneSource& content, L
     const bool built = buildIndex >= 0 ? content.BuildScene(name, *scene) : content.BuildSceneFile(file, name, *scene);
     const std::vector<std::string> errors = log.Take();
     // The loader names a listed scene by its path in the folder: name it as the report does.
-    const std::string loaderPath = content.Folder() + "/scenes/" + name + ".json";
+    const std::string loaderPath = content.Folders().PathOf("scenes", name);
     for (const std::string& error : errors)
         report.LoaderError(buildIndex >= 0 && error.rfind(loaderPath, 0) == 0 ? file + error.substr(loaderPath.size()) : error);
     if (!built) {
@@ -395,15 +395,14 @@ void CheckScene(Engine::Runtime& runtime, Engine::ContentSceneSource& content, L
 
 }  // namespace
 
-int ValidateContent(const std::string& contentDir, const std::vector<std::string>& files, std::ostream& out) {
+int ValidateContent(const Engine::ContentFolders& folders, const std::vector<std::string>& files, std::ostream& out) {
     Report report(out);
     LoaderLog log;
     Engine::Runtime runtime;
-    Engine::ContentSceneSource content(contentDir);
-    runtime.GetSystem<Engine::AnimatorSystem>().Controllers().SetFolder(contentDir);
-    runtime.GetSystem<Engine::TimelineLibrary>().SetContentFolder(contentDir);
-    const std::string buildFile = contentDir + "/build.json";
-    const std::string listFile = contentDir + "/settings/" + SCENE_LIST_ASSET + ".json";
+    runtime.Content() = folders;
+    Engine::ContentSceneSource content(runtime.Content());
+    const std::string buildFile = folders.PathOfFile("build.json");
+    const std::string listFile = folders.PathOf("settings", SCENE_LIST_ASSET);
 
     std::vector<std::string> buildList;
     const bool haveBuildList = content.ReadBuildList(buildList);
@@ -435,15 +434,18 @@ int ValidateContent(const std::string& contentDir, const std::vector<std::string
         }
     }
 
-    // Every settings asset loads, also those no scene names yet.
+    // Every settings asset loads, also those no scene names yet: those of every folder, each name
+    // once, as the first folder that has it gives it.
     std::error_code noThrow;
     std::vector<std::string> assets;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(contentDir) / "settings", noThrow))
-        if (entry.path().extension() == ".json") assets.push_back(entry.path().stem().string());
+    for (const std::string& folder : folders.List())
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(folder) / "settings", noThrow))
+            if (entry.path().extension() == ".json") assets.push_back(entry.path().stem().string());
     std::sort(assets.begin(), assets.end());
+    assets.erase(std::unique(assets.begin(), assets.end()), assets.end());
     for (const std::string& asset : assets) {
         if (asset == SCENE_LIST_ASSET) continue;
-        const std::string file = contentDir + "/settings/" + asset + ".json";
+        const std::string file = folders.PathOf("settings", asset);
         const bool loaded = content.LoadAsset(asset) != nullptr;
         const std::vector<std::string> errors = log.Take();
         for (const std::string& error : errors) report.Problem(file, "(asset)", error);
@@ -453,7 +455,7 @@ int ValidateContent(const std::string& contentDir, const std::vector<std::string
     int scenes = 0, levels = 0;
     GameRules rules;
     for (size_t i = 0; i < buildList.size(); ++i) {
-        const std::string file = contentDir + "/scenes/" + buildList[i] + ".json";
+        const std::string file = folders.PathOf("scenes", buildList[i]);
         if (!std::filesystem::exists(file)) {
             report.Problem(buildFile, "scenes[" + std::to_string(i) + "]", "'" + buildList[i] + "' has no scene file " + file);
             continue;
@@ -481,7 +483,9 @@ int ValidateContent(const std::string& contentDir, const std::vector<std::string
         out << report.Problems() << (report.Problems() == 1 ? " problem" : " problems") << " in " << scenes << " scenes\n";
         return 1;
     }
-    out << "content " << contentDir << ": " << scenes << " scenes (" << levels << " levels) valid";
+    std::string shown;
+    for (const std::string& folder : folders.List()) shown += (shown.empty() ? "" : " over ") + folder;
+    out << "content " << shown << ": " << scenes << " scenes (" << levels << " levels) valid";
     if (report.Warnings() > 0) out << ", " << report.Warnings() << (report.Warnings() == 1 ? " warning" : " warnings");
     out << '\n';
     return 0;

@@ -43,7 +43,7 @@ namespace {
 using namespace Services::Events;
 
 struct SoakOptions {
-    std::string contentDir = "content";
+    std::vector<std::string> contentDirs;  // first wins; none: "content"
     int levels = 1000;
     int reportEvery = 100;
     double rssGrowthMb = 16;
@@ -164,7 +164,7 @@ int ParseOptions(int argc, char** argv, SoakOptions& options) {
         const std::string flag = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         bool ok = value != nullptr;
-        if (flag == "--content" && ok) options.contentDir = value;
+        if (flag == "--content" && ok) options.contentDirs.push_back(value);
         else if (flag == "--levels" && ok) ok = ParsePositive(value, options.levels);
         else if (flag == "--report-every" && ok) ok = ParsePositive(value, options.reportEvery);
         else if (flag == "--rss-growth-mb" && ok) ok = App::ParseDecimal(value, options.rssGrowthMb) && options.rssGrowthMb > 0;
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     SoakLog log(options.allowedWarnings);
     Engine::MemoryPreferencesBackend prefsBackend;
     App::GameHostSettings settings;
-    settings.contentDir = options.contentDir;
+    settings.content = Engine::ContentFolders(options.contentDirs);
     App::GameHost host(settings, prefsBackend);
     Engine::Runtime& runtime = host.GetRuntime();
     if (!host.Start()) return 2;

@@ -1,7 +1,7 @@
 // The game in the browser: the game host over local storage, drawn with WebGL2 by the GLES back
 // end, driven by the page's animation frame. The page (shell.html) passes the query string's
 // options as arguments:
-//   --content DIR   content folder in the packed file system (default /content)
+//   --content DIR   content folder in the packed file system (default /content); repeated: first wins
 //   --events        every event-bus raise as a log line ("event <Type> [payload]")
 //   --level N       start at level N of the scene list, through the boot scene (?level=N)
 //   --debug         the log in the browser console, as "<frame> <level> <text>" like the headless
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     Game& game = *g_game;
 
     App::GameHostSettings settings;
-    settings.contentDir = "/content";
+    std::vector<std::string> contentDirs;
     // An address is no command line: a level the game lacks opens the remembered one.
     settings.openSavedOnBadLevel = true;
     bool events = false, debug = false;
@@ -183,7 +183,11 @@ int main(int argc, char** argv) {
     App::CommandLine line(args, optionError);
     while (line.Next()) {
         const std::string& flag = line.Flag();
-        if (flag == "--content" && line.Value(settings.contentDir)) continue;
+        std::string folder;
+        if (flag == "--content" && line.Value(folder)) {
+            contentDirs.push_back(folder);
+            continue;
+        }
         uint64_t level = 0;
         if (flag == "--level") {
             if (line.Number(level, 1, 100000)) settings.level = int(level);
@@ -196,6 +200,8 @@ int main(int argc, char** argv) {
     }
     if (debug) Engine::Log::AddSink(&game.log);
     for (const std::string& warning : warnings) Engine::Log::Warning(warning);
+    // The packed file system holds the game's content at /content.
+    settings.content = contentDirs.empty() ? Engine::ContentFolders("/content") : Engine::ContentFolders(contentDirs);
     if (events) Services::Events::EventTrace::SetSink(&PrintEvent, nullptr);
 
     game.host = std::make_unique<App::GameHost>(settings, game.prefs);

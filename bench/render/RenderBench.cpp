@@ -62,7 +62,7 @@ bool Settle(App::GameHost& host) {
 
 App::GameHostSettings Settings(const std::string& scene) {
     App::GameHostSettings settings;
-    settings.contentDir = std::string(TAPEWISE_SOURCE_DIR) + "/content";
+    settings.content = std::string(TAPEWISE_SOURCE_DIR) + "/content";
     settings.scene = scene;
     return settings;
 }
@@ -114,10 +114,11 @@ int main(int argc, char** argv) {
     QuietLog quiet;
 
     if (scene.empty()) {
-        Engine::ContentSceneSource content(Settings("").contentDir);
+        const App::GameHostSettings settings = Settings("");
+        Engine::ContentSceneSource content(settings.content);
         std::vector<std::string> names;
         if (!content.ReadBuildList(names) || names.size() < 2) {
-            std::fprintf(stderr, "render_bench: no level in %s/build.json\n", content.Folder().c_str());
+            std::fprintf(stderr, "render_bench: no level in %s/build.json\n", content.Folders().First().c_str());
             return 1;
         }
         int most = -1;

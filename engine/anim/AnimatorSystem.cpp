@@ -22,7 +22,7 @@ std::string_view AnimatorCallName(AnimatorCall call) {
     return "?";
 }
 
-AnimatorSystem::AnimatorSystem(Runtime& runtime) : _runtime(runtime) {
+AnimatorSystem::AnimatorSystem(Runtime& runtime) : _runtime(runtime), _controllers(runtime.Content()) {
     _runtime.AddStep(FrameStep::Animators, this);
     _events.reserve(64);
 }

@@ -492,7 +492,7 @@ std::string Quote(std::string_view text) {
 }
 
 std::string ControllerLibrary::PathOf(std::string_view name) const {
-    return _folder + "/animators/" + std::string(name) + ".json";
+    return _folders->PathOf("animators", name);
 }
 
 std::shared_ptr<const AnimatorController> ControllerLibrary::Load(std::string_view name) {
@@ -502,7 +502,7 @@ std::shared_ptr<const AnimatorController> ControllerLibrary::Load(std::string_vi
     std::shared_ptr<const AnimatorController> controller;
     std::string text;
     if (!IsPlainName(name)) {
-        Log::Error(_folder + "/animators: controller " + key + ": a controller is named by its file name in animators/, without '/', '\\' or '..'");
+        Log::Error(_folders->First() + "/animators: controller " + key + ": a controller is named by its file name in animators/, without '/', '\\' or '..'");
     } else if (const FileError error = ReadWholeFile(path, text); error.Failed()) {
         Log::Error(path + ": controller " + key + ": cannot read the file (" + error.Describe() + ")");
     } else {

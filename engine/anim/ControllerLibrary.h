@@ -1,5 +1,5 @@
 #pragma once
-// ControllerLibrary: reads animator controllers from <content folder>/animators/<Name>.json,
+// ControllerLibrary: reads animator controllers from animators/<Name>.json of the content folders,
 // checks them and keeps each one (or its failure) for the life of the library, so every animator
 // naming it shares one copy and a broken file is reported once.
 //
@@ -31,6 +31,7 @@
 #include <unordered_map>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/ContentFolders.h"
 
 namespace Engine {
 
@@ -39,13 +40,12 @@ std::string Quote(std::string_view text);
 
 class ControllerLibrary {
 public:
-    // folder: the content folder ("content"); controllers are read from its animators/ folder.
-    explicit ControllerLibrary(std::string folder = "content") : _folder(std::move(folder)) {}
+    // folders: normally the runtime's (Runtime::Content()); not owned, it must outlive the
+    // library. A change to them shows in later loads; what was loaded stays cached (Clear()).
+    explicit ControllerLibrary(const ContentFolders& folders) : _folders(&folders) {}
+    ControllerLibrary(ContentFolders&&) = delete;
 
-    const std::string& Folder() const { return _folder; }
-    // Later loads read from this folder; what was loaded stays cached (Clear() forgets it).
-    void SetFolder(std::string folder) { _folder = std::move(folder); }
-    // "<folder>/animators/<name>.json".
+    // "<folder>/animators/<name>.json" in the first folder that has it.
     std::string PathOf(std::string_view name) const;
 
     // The controller of that name, read and checked on the first call; nullptr when it cannot be
@@ -60,7 +60,7 @@ public:
                                                            std::string_view name);
 
 private:
-    std::string _folder;
+    const ContentFolders* _folders;
     std::unordered_map<std::string, std::shared_ptr<const AnimatorController>> _cache;
 };
 

@@ -264,12 +264,7 @@ TimelineLibrary::TimelineLibrary(Runtime& runtime) : _runtime(&runtime) {}
 
 TimelineLibrary::~TimelineLibrary() = default;
 
-void TimelineLibrary::SetContentFolder(std::string folder) {
-    _folder = std::move(folder);
-    _cache.clear();
-}
-
-std::string TimelineLibrary::PathOf(std::string_view name) const { return _folder + "/timelines/" + std::string(name) + ".json"; }
+std::string TimelineLibrary::PathOf(std::string_view name) const { return _runtime->Content().PathOf("timelines", name); }
 
 const TimelineLibrary::Parsed* TimelineLibrary::ParsedFile(std::string_view name, const std::string& path) {
     auto cached = _cache.find(path);
@@ -277,7 +272,7 @@ const TimelineLibrary::Parsed* TimelineLibrary::ParsedFile(std::string_view name
         std::unique_ptr<Parsed> parsed;
         std::string text;
         if (!IsPlainName(name)) {
-            Log::Error(_folder + "/timelines: no timeline '" + std::string(name) + "': a timeline is named by its file name in timelines/, without '/', '\\' or '..'");
+            Log::Error(_runtime->Content().First() + "/timelines: no timeline '" + std::string(name) + "': a timeline is named by its file name in timelines/, without '/', '\\' or '..'");
         } else if (const FileError error = ReadWholeFile(path, text); error.code == ENOENT) {
             Log::Error(path + ": no timeline '" + std::string(name) + "' (" + std::strerror(error.code) + ")");
         } else if (error.Failed()) {

@@ -1,5 +1,6 @@
 #pragma once
-// TimelineLibrary: cut-scene timelines kept as files, <content folder>/timelines/<Name>.json. A
+// TimelineLibrary: cut-scene timelines kept as files, timelines/<Name>.json of the runtime's
+// content folders (Runtime::Content(), the first folder that has the file). A
 // file has the shape of a Timeline record, with objects named by their name in the loaded scenes
 // (the first one in hierarchy order, inactive ones included):
 //
@@ -37,10 +38,7 @@ public:
     explicit TimelineLibrary(Runtime& runtime);
     ~TimelineLibrary() override;
 
-    // The content folder the files are under (default "content"); clears the cache.
-    void SetContentFolder(std::string folder);
-    const std::string& ContentFolder() const { return _folder; }
-    // "<folder>/timelines/<name>.json".
+    // "<folder>/timelines/<name>.json" in the first content folder that has it.
     std::string PathOf(std::string_view name) const;
 
     // Appends the clips of timelines/<name>.json to out, names resolved in the loaded scenes, and
@@ -63,7 +61,6 @@ private:
     bool Resolve(const Parsed& parsed, std::string_view file, Finder find, const void* where, Timeline& out) const;
 
     Runtime* _runtime;
-    std::string _folder = "content";
     std::unordered_map<std::string, std::unique_ptr<Parsed>> _cache;  // null: the file failed
 };
 

@@ -536,7 +536,7 @@ void Builder::SetFields() {
 }  // namespace
 
 struct ContentSceneSource::Impl {
-    explicit Impl(std::string folder) : store(std::move(folder)) {}
+    explicit Impl(const ContentFolders& folders) : store(folders) {}
     ContentStore store;
     int instances = 0;
 };
@@ -545,11 +545,11 @@ bool IsPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
-ContentSceneSource::ContentSceneSource(std::string folder) : _impl(std::make_unique<Impl>(std::move(folder))) {}
+ContentSceneSource::ContentSceneSource(const ContentFolders& folders) : _impl(std::make_unique<Impl>(folders)) {}
 
 ContentSceneSource::~ContentSceneSource() = default;
 
-const std::string& ContentSceneSource::Folder() const { return _impl->store.Folder(); }
+const ContentFolders& ContentSceneSource::Folders() const { return _impl->store.Folders(); }
 
 bool ContentSceneSource::ReadBuildList(std::vector<std::string>& names) const {
     const std::string path = _impl->store.PathOf("", "build");
@@ -593,7 +593,7 @@ bool ContentSceneSource::Attach(SceneManager& scenes) {
 
 bool ContentSceneSource::BuildScene(const std::string& name, Scene& scene) {
     if (!IsPlainName(name)) {
-        Log::Error(_impl->store.Folder() + ": no scene '" + name + "': a scene is named by its file name in scenes/, without '/', '\\' or '..'");
+        Log::Error(_impl->store.Folders().First() + ": no scene '" + name + "': a scene is named by its file name in scenes/, without '/', '\\' or '..'");
         return false;
     }
     return BuildSceneFile(_impl->store.PathOf("scenes", name), name, scene);

@@ -1,5 +1,6 @@
 #pragma once
-// ContentSceneSource: the scene source over a content folder. It reads the build list
+// ContentSceneSource: the scene source over the content folders (normally the runtime's,
+// Runtime::Content(); each file from the first folder that has it). It reads the build list
 // (build.json), builds scenes from scenes/<Name>.json, instances prefabs/<Name>.json, and loads
 // settings/<Name>.json assets once and shares them.
 //
@@ -34,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ContentFolders.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneManager.h"
 
@@ -49,13 +51,15 @@ class Transform;
 
 class ContentSceneSource final : public ISceneSource {
 public:
-    // folder: the content folder ("content", "/path/to/content"); nothing is read until asked.
-    explicit ContentSceneSource(std::string folder);
+    // folders: normally runtime.Content(); not owned, it must outlive the source. Nothing is read
+    // until asked.
+    explicit ContentSceneSource(const ContentFolders& folders);
+    ContentSceneSource(ContentFolders&&) = delete;
     ~ContentSceneSource() override;
     ContentSceneSource(const ContentSceneSource&) = delete;
     ContentSceneSource& operator=(const ContentSceneSource&) = delete;
 
-    const std::string& Folder() const;
+    const ContentFolders& Folders() const;
 
     // Reads build.json into scenes' build list and makes this source the scenes' source; false
     // (after logging why) when build.json is missing or malformed.
@@ -66,7 +70,7 @@ public:
     // Builds scenes/<name>.json into scene (not running). ISceneSource. A name that is not a plain
     // file name (see IsPlainName) builds nothing.
     bool BuildScene(const std::string& name, Scene& scene) override;
-    // Builds the scene file at path (anywhere; its prefabs and settings come from this folder) into
+    // Builds the scene file at path (anywhere; its prefabs and settings come from the folders) into
     // scene; name labels the messages. For checking a file before it joins the folder.
     bool BuildSceneFile(const std::string& path, const std::string& name, Scene& scene);
 

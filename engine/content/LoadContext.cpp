@@ -12,18 +12,6 @@
 
 namespace Engine::Content {
 
-std::string ContentStore::PathOf(std::string_view kind, std::string_view name) const {
-    std::string path = _folder;
-    if (!path.empty() && path.back() != '/') path += '/';
-    if (!kind.empty()) {
-        path += kind;
-        path += '/';
-    }
-    path += name;
-    path += ".json";
-    return path;
-}
-
 const Json* ContentStore::Prefab(const std::string& name, std::string& why) {
     auto found = _prefabs.find(name);
     if (found != _prefabs.end()) return found->second.get();

@@ -13,6 +13,7 @@
 
 #include "engine/content/FieldValue.h"
 #include "engine/content/JsonFile.h"
+#include "engine/core/ContentFolders.h"
 
 namespace Engine {
 class Asset;
@@ -39,14 +40,15 @@ class LoadContext;
 // ~8,200.
 constexpr size_t MAX_VALUES_PER_BUILD = 1000000;
 
-// Per content folder: its path and the caches kept across builds (parsed prefab files, assets).
+// Per list of content folders: the caches kept across builds (parsed prefab files, assets).
 class ContentStore {
 public:
-    explicit ContentStore(std::string folder) : _folder(std::move(folder)) {}
+    // folders: not owned, it must outlive the store.
+    explicit ContentStore(const ContentFolders& folders) : _folders(&folders) {}
 
-    const std::string& Folder() const { return _folder; }
-    // "<folder>/<kind>/<name>.json", or "<folder>/<name>.json" for an empty kind.
-    std::string PathOf(std::string_view kind, std::string_view name) const;
+    const ContentFolders& Folders() const { return *_folders; }
+    // "<folder>/<kind>/<name>.json" in the first folder that has it (ContentFolders::PathOf).
+    std::string PathOf(std::string_view kind, std::string_view name) const { return _folders->PathOf(kind, name); }
 
     // The parsed prefab file (cached), or nullptr with the reason in why.
     const Json* Prefab(const std::string& name, std::string& why);
@@ -55,7 +57,7 @@ public:
     std::shared_ptr<Asset> LoadAsset(const std::string& name, LoadContext& context, std::string& why);
 
 private:
-    std::string _folder;
+    const ContentFolders* _folders;
     std::unordered_map<std::string, std::unique_ptr<Json>> _prefabs;
     std::unordered_map<std::string, std::shared_ptr<Asset>> _assets;
     std::vector<std::string> _assetsLoading;  // the chain being loaded, to catch assets that refer in a loop

@@ -16,6 +16,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/ContentFolders.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -68,6 +69,10 @@ public:
     void RequestQuit() { _quitRequested = true; }
 
     SceneManager& Scenes() { return _scenes; }
+    // The folders every loader reads (scenes, prefabs, settings, animator controllers, timelines),
+    // first wins; "content" until the platform says otherwise.
+    ContentFolders& Content() { return _content; }
+    const ContentFolders& Content() const { return _content; }
     RandomGenerator& Rng() { return _random; }
     // The preferences store, written at the end of every frame that changed it and on quit. Until
     // the platform gives its own (a file, the browser's storage) it is an in-memory store.
@@ -143,6 +148,7 @@ private:
     };
 
     RuntimeSettings _settings;
+    ContentFolders _content;
     RandomGenerator _random;
     std::unique_ptr<MemoryPreferencesBackend> _memoryPrefsBackend;
     std::unique_ptr<Preferences> _memoryPrefs;

@@ -17,7 +17,9 @@
 namespace App {
 namespace {
 
-const std::string CONTENT = std::string(TAPEWISE_SOURCE_DIR) + "/tests/app/fixtures/content";
+// The fixture's scenes and settings, laid over the game's prefabs and animator controllers.
+const std::string FIXTURE = std::string(TAPEWISE_SOURCE_DIR) + "/tests/app/fixtures/content";
+const std::string GAME_CONTENT = std::string(TAPEWISE_SOURCE_DIR) + "/content";
 
 std::vector<std::string> LinesWith(const std::string& output, const std::string& fragment) {
     std::vector<std::string> lines;
@@ -30,7 +32,7 @@ std::vector<std::string> LinesWith(const std::string& output, const std::string&
 uint64_t FrameOf(const std::string& line) { return std::stoull(line.substr(0, line.find(' '))); }
 
 TEST(AutoPlayerTest, TheQuickBotTapsOnlyWhenATapTakesWinsAndContinues) {
-    const std::vector<std::string> args = {"--content", CONTENT, "--autoplay-all", "quick", "--events"};
+    const std::vector<std::string> args = {"--content", FIXTURE, "--content", GAME_CONTENT, "--autoplay-all", "quick", "--events"};
     const RunResult run = RunWith(args);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, RunWith(args).output) << "the same taps every time";
@@ -69,7 +71,7 @@ TEST(AutoPlayerTest, TheQuickBotTapsOnlyWhenATapTakesWinsAndContinues) {
 }
 
 TEST(AutoPlayerTest, TheIdleBotNeverTapsAndLoses) {
-    const RunResult run = RunWith({"--content", CONTENT, "--autoplay-all", "idle", "--events"});
+    const RunResult run = RunWith({"--content", FIXTURE, "--content", GAME_CONTENT, "--autoplay-all", "idle", "--events"});
     EXPECT_EQ(run.status, 0) << "the idle bot is expected to lose a level with enemies\n" << run.output;
     EXPECT_TRUE(LinesWith(run.output, "PlayerTouchInputDataEvent").empty());
     EXPECT_EQ(LinesWith(run.output, "event GameLoseEvent").size(), 1u);
@@ -80,7 +82,7 @@ TEST(AutoPlayerTest, TheIdleBotNeverTapsAndLoses) {
 }
 
 TEST(AutoPlayerTest, OutsideATourTheBotRestartsALostLevel) {
-    const RunResult run = RunWith({"--content", CONTENT, "--autoplay", "idle", "--frames", "3000", "--events"});
+    const RunResult run = RunWith({"--content", FIXTURE, "--content", GAME_CONTENT, "--autoplay", "idle", "--frames", "3000", "--events"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(LinesWith(run.output, "event PressRestartEvent").size(), 2u) << run.output;
     const auto rows = LinesWith(run.output, " bot Street ");
@@ -94,7 +96,7 @@ TEST(AutoPlayerTest, ATourSaysWhichLevelDidNotEndAsTheBotsStyleExpects) {
     // A quick bot too slow to react loses; the tour names the level.
     Engine::MemoryPreferencesBackend prefs;
     GameHostSettings settings;
-    settings.contentDir = CONTENT;
+    settings.content = Engine::ContentFolders({FIXTURE, GAME_CONTENT});
     GameHost host(settings, prefs);
     ASSERT_TRUE(host.Start());
     AutoPlayerSettings slow;

@@ -13,13 +13,15 @@
 namespace App {
 namespace {
 
-const std::string CONTENT = std::string(TAPEWISE_SOURCE_DIR) + "/tests/app/fixtures/content";
+// The fixture's level, laid over the game's prefabs and animator controllers.
+const std::string FIXTURE = std::string(TAPEWISE_SOURCE_DIR) + "/tests/app/fixtures/content";
+const std::string GAME_CONTENT = std::string(TAPEWISE_SOURCE_DIR) + "/content";
 
 // One tour of the fixture's level, as from the command line.
 bool WonAt(int reaction) {
     RunnerOptions options;
     std::string error;
-    EXPECT_TRUE(ParseRunnerOptions({"--content", CONTENT, "--autoplay-all", "quick", "--bot-reaction", std::to_string(reaction)},
+    EXPECT_TRUE(ParseRunnerOptions({"--content", FIXTURE, "--content", GAME_CONTENT, "--autoplay-all", "quick", "--bot-reaction", std::to_string(reaction)},
                                    options, error));
     std::ostringstream out;
     std::vector<LevelRun> rows;
@@ -29,7 +31,7 @@ bool WonAt(int reaction) {
 
 TEST(DifficultyTest, TheSlowestWinningReactionWinsAndOneFrameSlowerLoses) {
     RunnerOptions options;
-    options.contentDir = CONTENT;
+    options.contentDirs = {FIXTURE, GAME_CONTENT};
     std::ostringstream out;
     std::vector<DifficultyRow> rows;
     ASSERT_EQ(MeasureDifficulty(options, out, &rows), 0) << out.str();

@@ -16,6 +16,7 @@ namespace App {
 namespace {
 
 const std::string FIXTURES = std::string(TAPEWISE_SOURCE_DIR) + "/tests/app/fixtures";
+const std::string GAME_CONTENT = std::string(TAPEWISE_SOURCE_DIR) + "/content";
 
 struct Validation {
     int status;
@@ -24,10 +25,10 @@ struct Validation {
     std::string output;
 };
 
-Validation Validate(const std::string& contentDir, const std::vector<std::string>& files) {
+Validation Validate(const Engine::ContentFolders& folders, const std::vector<std::string>& files) {
     std::ostringstream out;
     Validation v;
-    v.status = ValidateContent(contentDir, files, out);
+    v.status = ValidateContent(folders, files, out);
     v.output = out.str();
     std::istringstream in(v.output);
     for (std::string line; std::getline(in, line);) v.lines.push_back(line);
@@ -73,7 +74,7 @@ TEST(ValidatorTest, EachBrokenSceneGetsOneLineNamingFileObjectAndProblem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
         const std::string file = FIXTURES + "/validator/" + c.fixture + ".json";
-        const Validation v = Validate(FIXTURES + "/content", {file});
+        const Validation v = Validate(Engine::ContentFolders({FIXTURES + "/content", GAME_CONTENT}), {file});
         EXPECT_EQ(v.status, 1);
         EXPECT_EQ(v.lines, std::vector<std::string>{file + ": " + c.line}) << v.output;
         EXPECT_EQ(v.summary, "1 problem in 3 scenes");
@@ -82,16 +83,17 @@ TEST(ValidatorTest, EachBrokenSceneGetsOneLineNamingFileObjectAndProblem) {
 
 TEST(ValidatorTest, AFinishingEffectLeftOutOnPurposeIsAWarningNotAProblem) {
     const std::string file = FIXTURES + "/validator/FinalEffectLeftOut.json";
-    const Validation v = Validate(FIXTURES + "/content", {file});
+    const Validation v = Validate(Engine::ContentFolders({FIXTURES + "/content", GAME_CONTENT}), {file});
     EXPECT_EQ(v.status, 0) << v.output;
     EXPECT_EQ(v.lines, std::vector<std::string>{file +
                                                 ": GameControl: warning: no finishing effect (GameProcess._levelFinalVFX is null on purpose)"});
-    EXPECT_EQ(v.summary, "content " + FIXTURES + "/content: 3 scenes (2 levels) valid, 1 warning");
+    EXPECT_EQ(v.summary, "content " + FIXTURES + "/content over " + GAME_CONTENT + ": 3 scenes (2 levels) valid, 1 warning");
 }
 
 TEST(ValidatorTest, TheSceneListNamesEachBuildSceneOnceEveryBuildSceneHasAFileAndTheBootSceneItsHolders) {
     const std::string dir = FIXTURES + "/badlist";
-    const Validation v = Validate(dir, {FIXTURES + "/validator/none-such.json"});
+    // Its broken scene list and boot scene over the fixture content's level and the game's prefabs.
+    const Validation v = Validate(Engine::ContentFolders({dir, FIXTURES + "/content", GAME_CONTENT}), {FIXTURES + "/validator/none-such.json"});
     EXPECT_EQ(v.status, 1);
     const std::string list = dir + "/settings/ScenesDataConfig.json: ";
     EXPECT_EQ(v.lines, (std::vector<std::string>{

@@ -94,9 +94,10 @@ struct DesktopGameTest : ::testing::Test {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         for (const char* suffix : {"", ".bak", ".tmp"}) std::remove((prefs + suffix).c_str());
     }
-    App::DesktopOptions Options(const std::string& content, uint64_t frames, const std::string& script = "") {
+    // content: the folders, first wins.
+    App::DesktopOptions Options(std::vector<std::string> content, uint64_t frames, const std::string& script = "") {
         App::DesktopOptions options;
-        options.contentDir = content;
+        options.contentDirs = std::move(content);
         options.prefsFile = prefs;
         options.frames = frames;
         options.width = WIDTH;
@@ -143,7 +144,7 @@ struct ScreenPoints {
 };
 
 TEST_F(DesktopGameTest, TheFirstLevelBootsAndLooksAsItShould) {
-    App::DesktopOptions options = Options(SOURCE + "/content", 60);
+    App::DesktopOptions options = Options({SOURCE + "/content"}, 60);
     options.screenshot = SCREENS + "/level01-boot.png";
     ScreenPoints at{{"Player", "EnemyArea1/Enemy1", "GameScreens/InGameScreen/LevelLabel"}, {}, {}, 60};
     ASSERT_EQ(Run(options, at.Hooks()), 0) << log;
@@ -188,7 +189,7 @@ TEST_F(DesktopGameTest, AClickOnAnEnemysZoneStartsAWrap) {
     // a tap as a touch screen's finger makes it.
     const std::string zone = "@EnemyArea1/Enemy1/hips/spine/HandsZone";
     for (const std::string finger : {"", " 3"}) {
-        App::DesktopOptions options = Options(TESTS + "/fixtures/quickwin", 130,
+        App::DesktopOptions options = Options({TESTS + "/fixtures/quickwin", SOURCE + "/content"}, 130,
                                               "120 began " + zone + finger + "\n121 ended " + zone + finger + "\n");
         if (finger.empty()) options.screenshot = SCREENS + "/quickwin-wrapping.png";
         ASSERT_EQ(Run(options), 0) << log;
@@ -200,7 +201,7 @@ TEST_F(DesktopGameTest, AClickOnAnEnemysZoneStartsAWrap) {
 
 TEST_F(DesktopGameTest, AFixtureLevelWonByClicksShowsTheWinScreen) {
     const std::string hands = "@EnemyArea1/Enemy1/hips/spine/HandsZone", legs = "@EnemyArea1/Enemy1/hips/LegsZone";
-    App::DesktopOptions options = Options(TESTS + "/fixtures/quickwin", 900,
+    App::DesktopOptions options = Options({TESTS + "/fixtures/quickwin", SOURCE + "/content"}, 900,
                                           "120 began " + hands + "\n121 ended " + hands + "\n340 began " + legs +
                                               "\n341 ended " + legs + "\n");
     options.screenshot = SCREENS + "/quickwin-won.png";
@@ -218,7 +219,7 @@ TEST_F(DesktopGameTest, AFixtureLevelWonByClicksShowsTheWinScreen) {
 }
 
 TEST_F(DesktopGameTest, EscapeQuitsCleanlyAndTheProgressIsOnDisk) {
-    App::DesktopOptions options = Options(SOURCE + "/content", 600);
+    App::DesktopOptions options = Options({SOURCE + "/content"}, 600);
     App::DesktopHooks hooks;
     uint64_t lastFrame = 0;
     hooks.afterRender = [&lastFrame](Engine::Runtime&, uint64_t frame) {
@@ -268,7 +269,7 @@ TEST_F(DesktopGameTest, ALevelAskedForByNumberOrByNameStartsThroughTheBootScene)
     };
     for (const Case& c : {Case{5, ""}, Case{0, "Level05"}}) {
         SCOPED_TRACE(c.scene);
-        App::DesktopOptions options = Options(SOURCE + "/content", 6);
+        App::DesktopOptions options = Options({SOURCE + "/content"}, 6);
         options.level = c.level;
         options.scene = c.scene;
         ASSERT_EQ(Run(options), 0) << log;
@@ -276,22 +277,22 @@ TEST_F(DesktopGameTest, ALevelAskedForByNumberOrByNameStartsThroughTheBootScene)
         EXPECT_NE(log.find("event StartInitGameEvent"), std::string::npos) << "the level starts: " << log;
         EXPECT_EQ(log.find(" error "), std::string::npos) << log;
     }
-    App::DesktopOptions beyond = Options(SOURCE + "/content", 6);
+    App::DesktopOptions beyond = Options({SOURCE + "/content"}, 6);
     beyond.level = 11;
     EXPECT_EQ(Run(beyond), 2);
     EXPECT_NE(log.find("0 error level 11: the scene list "), std::string::npos) << log;
 }
 
 TEST_F(DesktopGameTest, BadContentAndTouchScriptsExitWithStatusTwo) {
-    EXPECT_EQ(Run(Options(TESTS + "/no-such-folder", 5)), 2);
+    EXPECT_EQ(Run(Options({TESTS + "/no-such-folder"}, 5)), 2);
     EXPECT_NE(log.find(" error "), std::string::npos) << log;
 
-    App::DesktopOptions unknownScene = Options(SOURCE + "/content", 5);
+    App::DesktopOptions unknownScene = Options({SOURCE + "/content"}, 5);
     unknownScene.scene = "NoSuchLevel";
     EXPECT_EQ(Run(unknownScene), 2);
     EXPECT_NE(log.find("NoSuchLevel"), std::string::npos) << log;
 
-    EXPECT_EQ(Run(Options(SOURCE + "/content", 5, "3 began 10 10\n4 sideways 10 10\n")), 2);
+    EXPECT_EQ(Run(Options({SOURCE + "/content"}, 5, "3 began 10 10\n4 sideways 10 10\n")), 2);
     EXPECT_NE(log.find(touches + ":2:"), std::string::npos) << log;
 }
 
@@ -304,7 +305,7 @@ TEST_F(DesktopGameTest, ASecondGameOnTheSameSaveSaysSoAndExitsWithoutOpeningAWin
     hooks.hiddenWindow = true;
     bool rendered = false;
     hooks.afterRender = [&](Engine::Runtime&, uint64_t) { rendered = true; };
-    EXPECT_EQ(Run(Options(SOURCE + "/content", 5), hooks), 1);
+    EXPECT_EQ(Run(Options({SOURCE + "/content"}, 5), hooks), 1);
     EXPECT_NE(log.find("tapewise is already running with the save " + prefs + " (process " + std::to_string(getpid()) + ")"),
               std::string::npos)
         << log;
@@ -312,7 +313,7 @@ TEST_F(DesktopGameTest, ASecondGameOnTheSameSaveSaysSoAndExitsWithoutOpeningAWin
 }
 
 TEST_F(DesktopGameTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
-    App::DesktopOptions options = Options(TESTS + "/fixtures/quickwin", 2);
+    App::DesktopOptions options = Options({TESTS + "/fixtures/quickwin", SOURCE + "/content"}, 2);
     options.screenshot = TESTS + "/no-such-folder/shot.png";
     EXPECT_EQ(Run(options), 1);
     EXPECT_NE(log.find("2 error screenshot: "), std::string::npos) << log;

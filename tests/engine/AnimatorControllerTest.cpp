@@ -53,7 +53,8 @@ TEST(AnimatorControllerFiles, BrokenFileFailsWithAMessageNamingFileControllerAnd
         {"UnknownKey", "unknown key 'exittime'"},
         {"Nowhere", "cannot read the file"},
     };
-    ControllerLibrary library(FIXTURES);
+    const ContentFolders folders(FIXTURES);
+    ControllerLibrary library(folders);
     for (const auto& [name, message] : cases) {
         LogCapture log;
         EXPECT_EQ(library.Load(name), nullptr) << name;
@@ -87,7 +88,8 @@ TEST(AnimatorControllerFiles, GameControllersHaveTheParametersAndLayersTheGameSe
         {"TestEnemy", {{"Twist", P::Trigger}}, 3},
         {"TestRope", {{"Shrink", P::Trigger}}, 1},
     };
-    ControllerLibrary library(CONTENT);
+    const ContentFolders folders(CONTENT);
+    ControllerLibrary library(folders);
     LogCapture log;
     for (const Case& c : cases) {
         auto controller = library.Load(c.controller);
@@ -107,7 +109,7 @@ TEST(AnimatorControllerFiles, GameControllersHaveTheParametersAndLayersTheGameSe
 
 struct GameControllerFixture : ::testing::Test {
     Runtime runtime{RuntimeSettings{0.05f, 0.1f, 1}};
-    void SetUp() override { runtime.GetSystem<AnimatorSystem>().Controllers().SetFolder(CONTENT); }
+    void SetUp() override { runtime.Content() = CONTENT; }
     GameObject& Character(const std::string& name) {
         GameObject& root = runtime.CreateGameObject(name);
         for (const char* boneName : {"hips", "leg_l", "leg_r", "arm_l", "hand_l"}) {
@@ -209,9 +211,9 @@ TEST_F(GameControllerFixture, UiControllersAnimateTheObjectsScaleAndTheAlpha) {
 }
 
 TEST(AnimatorControllerFiles, SceneFileGivesTheAnimatorItsControllerAndARigNestedBelowIt) {
-    ContentSceneSource source(FIXTURES);
     Runtime runtime{RuntimeSettings{0.05f, 0.1f, 1}};
-    runtime.GetSystem<AnimatorSystem>().Controllers().SetFolder(FIXTURES);
+    runtime.Content() = FIXTURES;
+    ContentSceneSource source(runtime.Content());
     ASSERT_TRUE(source.Attach(runtime.Scenes()));
     runtime.Scenes().LoadScene("Character");
     runtime.Frame();

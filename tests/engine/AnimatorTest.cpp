@@ -205,7 +205,7 @@ TEST_F(AnimatorFixture, EventsFireOncePerPlayAndOncePerLoop) {
 }
 
 TEST_F(AnimatorFixture, EventCallsTheMethodOnEveryEnabledComponentOfTheObjectThatListsIt) {
-    runtime.GetSystem<AnimatorSystem>().Controllers().SetFolder(std::string(TAPEWISE_SOURCE_DIR) + "/content");
+    runtime.Content() = std::string(TAPEWISE_SOURCE_DIR) + "/content";
     GameObject& enemy = Character("Enemy");
     auto& first = enemy.AddComponent<AnimationEventTarget>();
     auto& disabled = enemy.AddComponent<AnimationEventTarget>();

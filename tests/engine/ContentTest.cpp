@@ -160,12 +160,13 @@ GameObject* FindByName(Scene& scene, const std::string& name) {
 
 // The fixture scene, loaded through a runtime like the game loads its scenes.
 struct GoodScene : ::testing::Test {
-    ContentSceneSource source{FIXTURES};
     Runtime runtime;
+    ContentSceneSource source{runtime.Content()};
     Scene* scene = nullptr;
 
     void SetUp() override {
         CreateJournal().clear();
+        runtime.Content() = FIXTURES;
         ASSERT_TRUE(source.Attach(runtime.Scenes()));
         runtime.Scenes().LoadScene("Good");
         EXPECT_TRUE(CreateJournal().empty()) << "nothing is built or created before the frame";
@@ -420,8 +421,9 @@ TEST(ContentBadFiles, EachLogsOneClearErrorAndLeavesThePreviousSceneInPlace) {
         std::remove((folder + "/" + BAD).c_str());
         for (const auto& [path, text] : bad.files) WriteFile(folder + "/" + path, text);
 
-        ContentSceneSource source(folder);
         Runtime runtime;
+        runtime.Content() = folder;
+        ContentSceneSource source(runtime.Content());
         ASSERT_TRUE(source.Attach(runtime.Scenes()));
         runtime.Scenes().LoadScene("Base");
         runtime.Frame();
@@ -446,14 +448,45 @@ TEST(ContentBadFiles, EachLogsOneClearErrorAndLeavesThePreviousSceneInPlace) {
     }
 }
 
+// A fixture folder laid over a base folder: each file from the first folder that has it, the
+// build list included, and a file neither has is reported where the first folder would hold it.
+TEST(ContentFolderLayers, EachFileComesFromTheFirstFolderThatHasIt) {
+    const std::string over = ::testing::TempDir() + "tapewise_content_over";
+    const std::string base = ::testing::TempDir() + "tapewise_content_base";
+    WriteFile(base + "/build.json", R"({"scenes": ["Level"]})");
+    WriteFile(base + "/scenes/Level.json", R"({"objects": [{"id": "old", "name": "BaseLevel"}]})");
+    WriteFile(over + "/scenes/Level.json", R"({"objects": [{"id": "a", "prefab": "Crate"}, {"id": "b", "prefab": "Lamp"}]})");
+    WriteFile(base + "/prefabs/Crate.json", R"({"objects": [{"id": "root", "name": "BaseCrate"}]})");
+    WriteFile(base + "/prefabs/Lamp.json", R"({"objects": [{"id": "root", "name": "BaseLamp"}]})");
+    WriteFile(over + "/prefabs/Lamp.json", R"({"objects": [{"id": "root", "name": "OverLamp"}]})");
+    Runtime runtime;
+    runtime.Content() = ContentFolders({over, base});
+    ContentSceneSource source(runtime.Content());
+    LogCapture log;
+    ASSERT_TRUE(source.Attach(runtime.Scenes()));
+    runtime.Scenes().LoadScene("Level");
+    runtime.Frame();
+    Scene& scene = runtime.Scenes().ActiveScene();
+    ASSERT_EQ(scene.Name(), "Level");
+    EXPECT_EQ(FindByName(scene, "BaseLevel"), nullptr);
+    EXPECT_NE(FindByName(scene, "BaseCrate"), nullptr);
+    EXPECT_NE(FindByName(scene, "OverLamp"), nullptr);
+    EXPECT_EQ(FindByName(scene, "BaseLamp"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+    EXPECT_EQ(source.Instantiate("Nope"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "unknown prefab 'Nope' (" + over + "/prefabs/Nope.json"), 1);
+}
+
 TEST(ContentBadFiles, InstantiateOfABrokenPrefabReturnsNothingAndLeavesNothing) {
     const std::string folder = ::testing::TempDir() + "tapewise_content_bad_instantiate";
     WriteFile(folder + "/build.json", R"({"scenes": ["Base"]})");
     WriteFile(folder + "/scenes/Base.json", R"({"objects": [{"id": "keeper", "name": "Keeper"}]})");
     WriteFile(folder + "/prefabs/Broken.json",
               R"({"objects": [{"id": "root", "components": [{"type": "Zone", "fields": {"_tapes": "x"}}]}, {"id": "child"}]})");
-    ContentSceneSource source(folder);
     Runtime runtime;
+    runtime.Content() = folder;
+    ContentSceneSource source(runtime.Content());
     ASSERT_TRUE(source.Attach(runtime.Scenes()));
     runtime.Scenes().LoadScene("Base");
     runtime.Frame();

@@ -213,7 +213,7 @@ TEST_F(CutsceneFixture, TimelineFilesPlayAndAPlayerWithNothingToPlayStillEnds) {
                   "activation": [{"target": "Confetti", "start": 0, "end": 0.5}]})",
                file);
     std::fclose(file);
-    runtime.GetSystem<TimelineLibrary>().SetContentFolder(folder);
+    runtime.Content() = folder;
 
     player->SetTimelineFile("Intro");
     runtime.Frame();
@@ -273,8 +273,8 @@ TEST(CutsceneContentTest, ASceneFileSetsUpTheRigAndACutSceneWithItsOwnClipsAndAF
     ]})");
     LogCapture log;
     Runtime runtime;
-    runtime.GetSystem<TimelineLibrary>().SetContentFolder(folder);
-    ContentSceneSource source(folder);
+    runtime.Content() = folder;
+    ContentSceneSource source(runtime.Content());
     ASSERT_TRUE(source.Attach(runtime.Scenes()));
     runtime.Scenes().LoadScene("Level");
     runtime.Frame();

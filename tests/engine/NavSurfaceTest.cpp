@@ -136,7 +136,8 @@ TEST_F(NavSurfaceTest, ASceneFileSetsTheGroundObstaclesAndAgents) {
         {"id": "walker", "name": "Walker", "transform": {"position": [-3, 0, 0]},
             "components": [{"type": "NavAgent", "fields": {"_speed": -1, "_angularSpeed": 90, "_radius": 0.3}}]}
     ]})";
-    ContentSceneSource source(folder.string());
+    runtime.Content() = folder.string();
+    ContentSceneSource source(runtime.Content());
     ASSERT_TRUE(source.Attach(runtime.Scenes()));
     runtime.Scenes().LoadScene("Street");
     Frames(1);

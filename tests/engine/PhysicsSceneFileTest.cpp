@@ -45,8 +45,9 @@ TEST(PhysicsSceneFile, CollidersAndBodiesTakeTheirFieldsFromTheSceneFile) {
             {"type": "Rigidbody2D", "fields": {"simulated": true, "gravityScale": 0, "bodyType": "Kinematic"}},
             {"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [100, 100], "offset": [10, 0]}}]}
     ]})");
-    ContentSceneSource source(folder);
     Runtime runtime;
+    runtime.Content() = folder;
+    ContentSceneSource source(runtime.Content());
     LogCapture log;
     ASSERT_TRUE(source.Attach(runtime.Scenes()));
     runtime.Scenes().LoadScene("Level");

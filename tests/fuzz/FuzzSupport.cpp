@@ -16,14 +16,8 @@ ScratchContent::ScratchContent() {
     std::string pattern = std::string(base) + "/tapewise-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) Fail("cannot make a scratch folder under " + pattern);
     _folder = pattern;
-    const fs::path source = fs::path(TAPEWISE_SOURCE_DIR) / "tests/engine/fixtures/content";
-    for (const char* kind : {"scenes", "prefabs", "settings"}) {
-        fs::create_directory(fs::path(_folder) / kind);
-        std::error_code ignored;
-        // Links to each file, not to the folder: the fuzzed file is written next to them.
-        for (const auto& entry : fs::directory_iterator(source / kind, ignored))
-            fs::create_symlink(entry.path(), fs::path(_folder) / kind / entry.path().filename(), ignored);
-    }
+    for (const char* kind : {"scenes", "prefabs", "settings"}) fs::create_directory(fs::path(_folder) / kind);
+    _folders = ContentFolders({_folder, std::string(TAPEWISE_SOURCE_DIR) + "/tests/engine/fixtures/content"});
 }
 
 ScratchContent::~ScratchContent() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ContentFolders.h"
 #include "engine/core/Log.h"
 
 namespace Engine::Fuzz {
@@ -47,8 +48,9 @@ private:
 };
 
 // A content folder of its own for this process (several fuzzing processes may run at once),
-// removed at exit. The engine tests' content fixtures (a prefab, a settings asset, made of the
-// types in FuzzTypes.cpp) are linked in, so a fuzzed scene can instance and name them.
+// removed at exit, holding only the fuzzed files; Folders() lays it over the engine tests' content
+// fixtures (a prefab, a settings asset, made of the types in FuzzTypes.cpp), so a fuzzed scene can
+// instance and name them.
 class ScratchContent {
 public:
     ScratchContent();
@@ -57,11 +59,13 @@ public:
     ScratchContent& operator=(const ScratchContent&) = delete;
 
     const std::string& Folder() const { return _folder; }
+    const ContentFolders& Folders() const { return _folders; }
     // Writes <folder>/<kind>/<name>.json with these bytes.
     void Write(std::string_view kind, std::string_view name, const uint8_t* data, size_t size) const;
 
 private:
     std::string _folder;
+    ContentFolders _folders;
 };
 
 }  // namespace Engine::Fuzz

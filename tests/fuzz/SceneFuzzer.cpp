@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     content.Write("prefabs", "Fuzz", data, size);
 
     Fuzz::CheckingLogSink log(content.Folder());
-    ContentSceneSource source(content.Folder());
+    ContentSceneSource source(content.Folders());
     BuildOnlySource buildOnly(source, log);
     SceneManager& scenes = runtime.Scenes();
     scenes.SetSource(&buildOnly);

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     content.Write("settings", "Fuzz", data, size);
 
     Fuzz::CheckingLogSink log(content.Folder());
-    ContentSceneSource source(content.Folder());
+    ContentSceneSource source(content.Folders());
     const std::shared_ptr<Asset> asset = source.LoadAsset("Fuzz");
     if (bool(asset) == (log.Errors() > 0))
         Fuzz::Fail(asset ? "the asset loaded although errors were reported" : "the asset failed without an error");

@@ -33,7 +33,7 @@ const Vector3 WRAP_OFFSET{0, 3, -6};
 // The fixture's camera scene, loaded and initialised with one of the fixture's settings.
 struct CameraScene {
     Engine::Runtime runtime;
-    Engine::ContentSceneSource source{FIXTURE};
+    Engine::ContentSceneSource source{runtime.Content()};
     std::shared_ptr<Services::Data::GameSettings::GameProcessConfig> config;
     CameraController* controller = nullptr;
     Engine::VirtualCamera* camera = nullptr;
@@ -42,6 +42,7 @@ struct CameraScene {
     int baseRoutines = 0;
 
     explicit CameraScene(const char* settings, bool init = true) {
+        runtime.Content() = FIXTURE;
         EXPECT_TRUE(source.Attach(runtime.Scenes()));
         runtime.Scenes().LoadScene("Camera");
         runtime.Frame();
@@ -194,7 +195,8 @@ TEST(CameraControllerTest, AControllerDestroyedInTheDeathWaitLeavesTheCameraAndT
 TEST(CameraControllerTest, TheLevelCameraPrefabFollowsFromBehindAndAboveWithoutShake) {
     Engine::LogCapture log;
     Engine::Runtime runtime;
-    Engine::ContentSceneSource content(std::string(TAPEWISE_SOURCE_DIR) + "/content");
+    runtime.Content() = std::string(TAPEWISE_SOURCE_DIR) + "/content";
+    Engine::ContentSceneSource content(runtime.Content());
     Engine::GameObject* rig = content.Instantiate("LevelCamera");
     ASSERT_NE(rig, nullptr);
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);

@@ -64,7 +64,7 @@ Engine::GameObject& Walker(Engine::Runtime& runtime, const char* name, bool isPl
 struct CutSceneTriggerTest : ::testing::Test {
     Engine::LogCapture log;
     Engine::Runtime runtime;
-    Engine::ContentSceneSource content{std::string(TAPEWISE_SOURCE_DIR) + "/content"};
+    Engine::ContentSceneSource content{runtime.Content() = std::string(TAPEWISE_SOURCE_DIR) + "/content"};
     Engine::CutscenePlayer* cutscene = nullptr;
     Engine::GameObject& player = Walker(runtime, "Player", true);
     SpeedStandIn walk;

@@ -22,19 +22,19 @@ const std::string FIXTURE = std::string(TAPEWISE_SOURCE_DIR) + "/tests/game/fixt
 // and the game's DebugOverlay prefab, one frame in.
 struct OverlayScene {
     Engine::Runtime runtime;
-    Engine::ContentSceneSource fixture{FIXTURE};
-    Engine::ContentSceneSource content{std::string(TAPEWISE_SOURCE_DIR) + "/content"};
+    // The fixture's scene and settings over the game's prefabs.
+    Engine::ContentSceneSource content{runtime.Content() = Engine::ContentFolders({FIXTURE, std::string(TAPEWISE_SOURCE_DIR) + "/content"})};
     Engine::GameObject* overlay = nullptr;
     Engine::Button* button = nullptr;
 
     explicit OverlayScene(const char* settings) {
-        EXPECT_TRUE(fixture.Attach(runtime.Scenes()));
+        EXPECT_TRUE(content.Attach(runtime.Scenes()));
         runtime.Scenes().LoadScene("Overlay");
         runtime.Frame();
         if (settings) {
             auto& holder = runtime.CreateGameObject("Settings").AddComponent<Services::Data::GameSettings::GameSettings>();
             holder.gameProcessConfig =
-                std::dynamic_pointer_cast<Services::Data::GameSettings::GameProcessConfig>(fixture.LoadAsset(settings));
+                std::dynamic_pointer_cast<Services::Data::GameSettings::GameProcessConfig>(content.LoadAsset(settings));
             EXPECT_NE(holder.gameProcessConfig, nullptr) << settings;
         }
         overlay = content.Instantiate("DebugOverlay");

@@ -14,9 +14,9 @@ namespace {
 
 TEST(GameContentTest, EverySceneOfTheBuildListLoadsCleanly) {
     const std::string folder = std::string(TAPEWISE_SOURCE_DIR) + "/content";
-    Engine::ContentSceneSource source(folder);
     Engine::Runtime runtime;
-    runtime.GetSystem<Engine::AnimatorSystem>().Controllers().SetFolder(folder);
+    runtime.Content() = folder;
+    Engine::ContentSceneSource source(runtime.Content());
     ASSERT_TRUE(source.Attach(runtime.Scenes()));
     const std::vector<std::string> scenes = runtime.Scenes().BuildList();
     ASSERT_FALSE(scenes.empty());

@@ -55,7 +55,8 @@ struct HandsRig {
 };
 
 std::shared_ptr<GameProcessConfig> Settings(const std::string& name) {
-    Engine::ContentSceneSource source(std::string(TAPEWISE_SOURCE_DIR) + "/tests/game/fixtures/player");
+    const Engine::ContentFolders folders(std::string(TAPEWISE_SOURCE_DIR) + "/tests/game/fixtures/player");
+    Engine::ContentSceneSource source(folders);
     auto config = std::dynamic_pointer_cast<GameProcessConfig>(source.LoadAsset(name));
     EXPECT_NE(config, nullptr) << name;
     return config;

@@ -41,13 +41,12 @@ constexpr int MIN_LEVELS = 8;
 
 struct LevelContentTest : ::testing::Test {
     const std::string folder = std::string(TAPEWISE_SOURCE_DIR) + "/content";
-    Engine::ContentSceneSource source{folder};
     Engine::Runtime runtime;
+    Engine::ContentSceneSource source{runtime.Content() = folder};
 
     void SetUp() override {
         // A fresh start of the game: the data manager of an earlier test's run has shut down.
         Services::Data::DataManager::ResetStaticsForTests();
-        runtime.GetSystem<Engine::AnimatorSystem>().Controllers().SetFolder(folder);
         ASSERT_TRUE(source.Attach(runtime.Scenes()));
         runtime.Scenes().LoadScene("Boot");
         // The boot loader opens the first level of a fresh save on its own.

@@ -23,7 +23,7 @@ struct LevelPlayTest : ::testing::Test {
     std::string Play(const std::string& script, int frames, bool trace = false) {
         std::ofstream(touches) << script;
         App::RunnerOptions options;
-        options.contentDir = std::string(TAPEWISE_SOURCE_DIR) + "/content";
+        options.contentDirs = {std::string(TAPEWISE_SOURCE_DIR) + "/content"};
         options.frames = uint64_t(frames);
         options.prefsFile = prefs;
         options.touchScript = touches;

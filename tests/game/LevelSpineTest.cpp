@@ -70,7 +70,7 @@ struct LevelSpineTest : ::testing::Test {
     std::string Play(int frames, const std::string& scene = {}, int level = 0, int* status = nullptr) {
         App::RunnerOptions options;
         options.level = level;
-        options.contentDir = FIXTURE;
+        options.contentDirs = {FIXTURE};
         options.frames = uint64_t(frames);
         options.prefsFile = prefs;
         options.events = true;

@@ -10,7 +10,7 @@ namespace {
 
 TEST(LoadingScreenTest, ShowAndHideFireTheFadeTriggersOnItsOwnAnimator) {
     Engine::Runtime runtime;
-    runtime.GetSystem<Engine::AnimatorSystem>().Controllers().SetFolder(std::string(TAPEWISE_SOURCE_DIR) + "/content");
+    runtime.Content() = std::string(TAPEWISE_SOURCE_DIR) + "/content";
     Engine::GameObject& object = runtime.CreateGameObject("Loading");
     auto& animator = object.AddComponent<Engine::Animator>("LoadingScreen");
     auto& screen = object.AddComponent<Gameplay::Level::UI::LoadingScreen>();

@@ -34,7 +34,7 @@ std::string Play(const std::string& touches, int frames) {
     const std::string script = ::testing::TempDir() + "player-touches.txt";
     std::ofstream(script, std::ios::trunc) << touches;
     App::RunnerOptions options;
-    options.contentDir = PlayerWorld::Content({"Boot", "Duel"});
+    options.contentDirs = PlayerWorld::Content();
     options.frames = uint64_t(frames);
     options.events = true;
     options.trace = true;

@@ -23,8 +23,8 @@ using Services::Data::Scenes::SceneDataManager;
 const char* const KEY = Services::Data::ConstPrm::PrefsKey::NEXT_LEVEL_SCENE_NAME;
 
 struct CatalogueFixture : ::testing::Test {
-    Engine::ContentSceneSource content{std::string(TAPEWISE_SOURCE_DIR) + "/tests/game/fixtures/catalogue"};
     Engine::Runtime runtime;
+    Engine::ContentSceneSource content{runtime.Content() = std::string(TAPEWISE_SOURCE_DIR) + "/tests/game/fixtures/catalogue"};
     void SetUp() override { ASSERT_TRUE(content.Attach(runtime.Scenes())); }
     // Opens a fixture scene; its catalogue (if any) is the live one while the runtime lives.
     SceneDataManager& Open(const std::string& scene) {
@@ -104,7 +104,8 @@ TEST_F(CatalogueFixture, DuplicateNamesCountAsNotFoundAndAOneSceneListAlwaysName
     EXPECT_EQ(Engine::Prefs::GetInt(KEY), 2) << "B stands at index 2";
 
     Engine::Runtime other;  // a new run: a fresh catalogue
-    Engine::ContentSceneSource content2{content.Folder()};
+    other.Content() = runtime.Content();
+    Engine::ContentSceneSource content2{other.Content()};
     ASSERT_TRUE(content2.Attach(other.Scenes()));
     other.Scenes().LoadScene("One");
     other.Frame();

@@ -64,7 +64,7 @@ TEST_F(TapTutorialTest, ShowsUntilTheFirstTakenTapAndNeverAgain) {
 
 TEST_F(TapTutorialTest, OtherLevelsNeverShowIt) {
     App::RunnerOptions options;
-    options.contentDir = std::string(TAPEWISE_SOURCE_DIR) + "/content";
+    options.contentDirs = {std::string(TAPEWISE_SOURCE_DIR) + "/content"};
     options.frames = 900;
     options.tourFrom = 1;  // the save points at the second level of the game's list
     options.trace = true;

@@ -13,10 +13,9 @@ namespace {
 
 TEST(WalkAnimationTest, ThePlayerWalksWhileItsAgentMovesAndStandsWhenItStops) {
     const std::string folder = std::string(TAPEWISE_SOURCE_DIR) + "/content";
-    Engine::ContentSceneSource content(folder);
     Engine::Runtime runtime;
-    runtime.GetSystem<Engine::AnimatorSystem>().Controllers().SetFolder(folder);
-    runtime.GetSystem<Engine::TimelineLibrary>().SetContentFolder(folder);
+    runtime.Content() = folder;
+    Engine::ContentSceneSource content(runtime.Content());
     ASSERT_TRUE(content.Attach(runtime.Scenes()));
     runtime.Scenes().LoadScene("Boot");
     runtime.Frame();  // the boot scene asks for the remembered level

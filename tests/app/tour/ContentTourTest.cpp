@@ -31,7 +31,8 @@ const std::string CONTENT = std::string(TAPEWISE_SOURCE_DIR) + "/content";
 constexpr int SHARDS = 4;
 
 size_t LevelCount() {
-    Engine::ContentSceneSource content(CONTENT);
+    const Engine::ContentFolders folders(CONTENT);
+    Engine::ContentSceneSource content(folders);
     auto list = std::dynamic_pointer_cast<Services::Data::Scenes::ScenesDataConfig>(content.LoadAsset("ScenesDataConfig"));
     return list ? list->Scenes().size() : 0;
 }
@@ -39,7 +40,7 @@ size_t LevelCount() {
 // The bot's lines (and any error) of a tour, printed for the test log; the run's status.
 int Tour(const char* style, int from, uint64_t levels, std::string& table, std::vector<LevelRun>* rows = nullptr) {
     RunnerOptions options;
-    options.contentDir = CONTENT;
+    options.contentDirs = {CONTENT};
     options.autoplay = style;
     options.autoplayAll = true;
     options.tourFrom = from;
@@ -107,7 +108,7 @@ TEST_P(ContentDifficultyTest, MeasuresOneLevel) {
     std::remove(file.c_str());
     if (level >= LevelCount()) GTEST_SKIP() << "the scene list has no level " << level;
     RunnerOptions options;
-    options.contentDir = CONTENT;
+    options.contentDirs = {CONTENT};
     options.tourFrom = int(level);
     options.tourLevels = 1;
     std::ostringstream out;

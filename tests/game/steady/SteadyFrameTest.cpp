@@ -29,7 +29,7 @@ constexpr int COUNTED_FRAMES = 60;
 
 App::GameHostSettings Settings() {
     App::GameHostSettings settings;
-    settings.contentDir = std::string(TAPEWISE_SOURCE_DIR) + "/content";
+    settings.content = std::string(TAPEWISE_SOURCE_DIR) + "/content";
     return settings;
 }
 
