@@ -76,7 +76,7 @@ TEST(TapFeedbackTest, TheGameRaisesAndLogsTheSameWithoutThePresentation) {
 // game is doing) ends with a count of what the feedback answered.
 TEST(TapFeedbackTest, TheTappersReportCountsTheAnswers) {
     App::RunnerOptions options;
-    options.contentDirs = {FeedbackContent::Folder("tapewise_feedback", false)};
+    options.contentDirs = FeedbackContent::Layers(FeedbackContent::Folder("tapewise_feedback", false));
     options.frames = 1100;
     options.tapperEvery = 15;
     options.trace = true;
