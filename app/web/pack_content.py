@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
-"""Copies content folders into one for the web build, every JSON file minified (same data, no spaces).
+"""Copies a content folder for the web build, every JSON file minified (same data, no spaces).
 
-Usage: pack_content.py OUTPUT_DIR STAMP_FILE SOURCE_DIR...
-Later folders are laid over earlier ones (a fixture over the game's prefabs). The stamp file is
-written last, for the build to know the copy is complete.
+Usage: pack_content.py OUTPUT_DIR STAMP_FILE SOURCE_DIR
+The stamp file is written last, for the build to know the copy is complete.
 A file that does not parse stops the build with its path and the parser's reason, so broken
 content never ships.
 """
@@ -14,12 +13,14 @@ import sys
 
 
 def main() -> int:
-    output, stamp, sources = sys.argv[1], sys.argv[2], sys.argv[3:]
+    if len(sys.argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    output, stamp, source = sys.argv[1:]
     if os.path.isdir(output):
         shutil.rmtree(output)
-    for source in sources:
-        if pack(source, output):
-            return 1
+    if pack(source, output):
+        return 1
     with open(stamp, "w", encoding="utf-8") as f:
         f.write("packed\n")
     return 0
