@@ -8,45 +8,31 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/headless/Runner.h"
+#include "tests/game/fixtures/HeadlessRun.h"
 
 namespace Testing {
 namespace {
 
 struct LevelPlayTest : ::testing::Test {
     std::string prefs = ::testing::TempDir() + "level-play-prefs.txt";
-    std::string touches = ::testing::TempDir() + "level-play-touches.txt";
     void SetUp() override {
         std::remove(prefs.c_str());
         std::remove((prefs + ".bak").c_str());
     }
     std::string Play(const std::string& script, int frames, bool trace = false) {
-        std::ofstream(touches) << script;
         App::RunnerOptions options;
         options.contentDirs = {std::string(TAPEWISE_SOURCE_DIR) + "/content"};
         options.frames = uint64_t(frames);
         options.prefsFile = prefs;
-        options.touchScript = touches;
         options.events = true;
         options.trace = trace;
-        std::ostringstream out;
-        EXPECT_EQ(App::RunHeadless(options, out), 0);
-        return out.str();
+        int status = -1;
+        const std::string log = RunHeadless(options, script, "level-play-touches.txt", &status);
+        EXPECT_EQ(status, 0);
+        return log;
     }
 };
 
-// The lines that name one of the fragments (touch samples and refused input left out).
-std::string Lines(const std::string& log, std::initializer_list<const char*> fragments) {
-    std::istringstream in(log);
-    std::string line, out;
-    while (std::getline(in, line))
-        for (const char* f : fragments)
-            if (line.find(f) != std::string::npos) {
-                out += line.substr(line.find(' ') + 1) + "\n";  // without the frame number
-                break;
-            }
-    return out;
-}
 
 int Count(const std::string& log, const std::string& fragment) {
     int n = 0;
@@ -74,7 +60,7 @@ TEST_F(LevelPlayTest, AQuickPlayerWrapsEveryEnemyWinsCollectsTheRewardAndContinu
     EXPECT_EQ(Count(log, "event PlayerStopWrap"), 10);
     EXPECT_EQ(Count(log, "event EnemyReachedPlayerEvent"), 0);
     EXPECT_EQ(Lines(log, {"Load scene", "SetContainer", "CadSceneEvent", "GameCompletedEvent", "SaveMoneyEvent",
-                          "GameLoseEvent", "PressContinueEvent", "Start load"}),
+                          "GameLoseEvent", "PressContinueEvent", "Start load"}, FrameNumbers::Drop),
               "log Load scene Level01 completed!!!\n"
               "event StartCadSceneEvent\n"  // the cut scene at the start holds the walk, then lets it go
               "event EndCadSceneEvent\n"
@@ -116,7 +102,7 @@ TEST_F(LevelPlayTest, APlayerWhoNeverTapsIsCaughtDiesOnceAndRestarts) {
     EXPECT_EQ(Count(log, "event PlayerDieEvent"), 1) << "the second enemy's punch finds the player dead";
     EXPECT_EQ(Count(log, "log Player DIE!!!"), 1);
     EXPECT_EQ(Count(log, "event GameCompletedEvent"), 0);
-    EXPECT_EQ(Lines(log, {"PressRestartEvent", "Start load", "Load scene"}),
+    EXPECT_EQ(Lines(log, {"PressRestartEvent", "Start load", "Load scene"}, FrameNumbers::Drop),
               "log Load scene Level01 completed!!!\n"
               "event PressRestartEvent\n"
               "log Start load next scene...\n"

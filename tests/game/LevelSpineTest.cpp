@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "app/headless/Runner.h"
+#include "tests/game/fixtures/HeadlessRun.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
@@ -75,25 +75,9 @@ struct LevelSpineTest : ::testing::Test {
         options.prefsFile = prefs;
         options.events = true;
         options.scene = scene;
-        std::ostringstream out;
-        const int exit = App::RunHeadless(options, out);
-        if (status) *status = exit;
-        return out.str();
+        return RunHeadless(options, {}, {}, status);
     }
 };
-
-// The lines of text that contain any of the fragments, in order.
-std::string Lines(const std::string& log, std::initializer_list<const char*> fragments) {
-    std::istringstream in(log);
-    std::string line, out;
-    while (std::getline(in, line))
-        for (const char* f : fragments)
-            if (line.find(f) != std::string::npos) {
-                out += line + "\n";
-                break;
-            }
-    return out;
-}
 
 TEST_F(LevelSpineTest, BootOpensTheRememberedLevelAndACompletedLevelRecordsTheNextForTheNextRun) {
     EventScript::Scripts()["L0"] = {{3, "PathCompleted"}, {5, "Continue"}};

@@ -11,37 +11,19 @@
 #include <sstream>
 #include <string>
 
-#include "app/headless/Runner.h"
+#include "tests/game/fixtures/HeadlessRun.h"
 #include "tests/game/fixtures/player/PlayerWorld.h"
 
 namespace Testing {
 namespace {
 
-// The lines of text that contain any of the fragments, in order.
-std::string Lines(const std::string& log, std::initializer_list<const char*> fragments) {
-    std::istringstream in(log);
-    std::string line, out;
-    while (std::getline(in, line))
-        for (const char* f : fragments)
-            if (line.find(f) != std::string::npos) {
-                out += line + "\n";
-                break;
-            }
-    return out;
-}
-
 std::string Play(const std::string& touches, int frames) {
-    const std::string script = ::testing::TempDir() + "player-touches.txt";
-    std::ofstream(script, std::ios::trunc) << touches;
     App::RunnerOptions options;
     options.contentDirs = PlayerWorld::Content();
     options.frames = uint64_t(frames);
     options.events = true;
     options.trace = true;
-    options.touchScript = script;
-    std::ostringstream out;
-    App::RunHeadless(options, out);
-    return out.str();
+    return RunHeadless(options, touches, "player-touches.txt");
 }
 
 TEST(PlayerLevelTest, TapsWrapTheTargetUnderTheFingerOnlyAndTwoWrapsClearTheAreaAndWinTheLevel) {
