@@ -1,8 +1,8 @@
 // Whole-game benchmarks on generated levels built from the game's own prefabs:
 // - a level of 10 enemy areas of 5 enemies each, played headless: frames simulated per second;
 // - one area whose N enemies (10 to 1,000) all walk toward the player: cost per frame.
-// The levels are written into a scratch content folder that links the game's prefabs, settings
-// and animator controllers.
+// The levels are written into a scratch content folder laid over the game's content, which gives
+// the prefabs, settings and animator controllers.
 
 #include <benchmark/benchmark.h>
 

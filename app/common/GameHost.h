@@ -1,6 +1,6 @@
 #pragma once
-// GameHost: the game as every entry point starts it: a runtime reading the content folder (scenes,
-// prefabs, settings, animator controllers, timelines), the preferences store over the platform's
+// GameHost: the game as every entry point starts it: a runtime reading the content folders (scenes,
+// prefabs, settings, animator controllers, timelines; each file from the first that has it), the preferences store over the platform's
 // back end, and the first scene asked for. The platform then drives GetRuntime().Frame().
 //
 // The headless runner, the desktop window and the browser build share it, so the game cannot tell

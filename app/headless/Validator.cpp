@@ -371,7 +371,7 @@ void CheckAnimationFiles(Engine::Runtime& runtime, const Engine::Scene& scene, L
     for (const std::string& error : log.Take()) report.LoaderError(error);
 }
 
-// Builds the scene file (scenes/<name>.json of the content folder, or a file given as it is) and
+// Builds the scene file (scenes/<name>.json of the content folders, or a file given as it is) and
 // checks it; level: a level, not the boot scene.
 void CheckScene(Engine::Runtime& runtime, Engine::ContentSceneSource& content, LoaderLog& log, const std::string& name,
                 int buildIndex, bool level, const std::string& file, GameRules& rules, Report& report) {
@@ -467,7 +467,7 @@ int ValidateContent(const Engine::ContentFolders& folders, const std::vector<std
         levels += i > 0;
     }
     // Files given by path are read exactly as named (any folder, any extension) and build with the
-    // content folder's prefabs and settings.
+    // content folders' prefabs and settings.
     for (const std::string& file : files) {
         if (!std::filesystem::exists(file)) {
             report.Problem(file, WHOLE_SCENE, "no such file");

@@ -14,7 +14,7 @@
 
 namespace App {
 
-// Checks the content folder's scene list and scenes, and the scene files named in files. Returns 0
+// Checks the content folders' scene list and scenes, and the scene files named in files. Returns 0
 // (after a one-line summary) when nothing is wrong, 1 when a problem was printed.
 int ValidateContent(const Engine::ContentFolders& folders, const std::vector<std::string>& files, std::ostream& out);
 

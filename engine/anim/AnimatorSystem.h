@@ -1,7 +1,8 @@
 #pragma once
 // AnimatorSystem: steps every enabled, started Animator of its runtime in FrameStep::Animators (in
 // the order they were enabled), then delivers the animation events the step found. It owns the
-// controller library (the content folder to read animators/ from) and the optional observer.
+// controller library (reading animators/ from the runtime's content folders) and the optional
+// observer.
 
 #include <cstdint>
 #include <memory>
