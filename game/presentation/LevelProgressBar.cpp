@@ -89,7 +89,9 @@ void LevelProgressBar::PlaceDots() {
         // The first point of the path in the area is where the player stops there.
         for (size_t i = 1; i < _points.size(); ++i) {
             if (!InsideAtHeight(shape.box, _points[i])) continue;
-            _dots.push_back({area, _reached[i] / total});
+            AreaDot& dot = _dots.emplace_back();
+            dot.area = area;
+            dot.place = _reached[i] / total;
             break;
         }
     }

@@ -150,8 +150,12 @@ TEST(ContentDifficulty, TheCurveRises) {
         EXPECT_LE(rows[i].frames, rows[i - 2].frames) << rows[i].level << " against " << rows[i - 2].level << "\n" << table;
     for (size_t i = 0; i < count; ++i) {
         if (!rows[i].boss) continue;
-        if (i > 0) EXPECT_LT(rows[i].frames, rows[i - 1].frames) << rows[i].level << "\n" << table;
-        if (i + 1 < count) EXPECT_LT(rows[i].frames, rows[i + 1].frames) << rows[i].level << "\n" << table;
+        if (i > 0) {
+            EXPECT_LT(rows[i].frames, rows[i - 1].frames) << rows[i].level << "\n" << table;
+        }
+        if (i + 1 < count) {
+            EXPECT_LT(rows[i].frames, rows[i + 1].frames) << rows[i].level << "\n" << table;
+        }
     }
 }
 
