@@ -8,6 +8,8 @@
 #include "app/common/LogLines.h"
 #include "app/common/SceneQuery.h"
 #include "app/common/TextFile.h"
+#include "engine/core/Analytics.h"
+#include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Runtime.h"
@@ -141,8 +143,14 @@ int RunDesktop(const DesktopOptions& options, std::ostream& out, const DesktopHo
     settings.scene = options.scene;
     settings.level = options.level;
     settings.seed = options.seed;
+    // The desktop has neither a haptics device nor an analytics service; it says so once, when the
+    // game first asks. Declared before the host: back ends outlive the runtime.
+    Engine::AbsentHaptics noHaptics("the desktop");
+    Engine::AbsentAnalytics noAnalytics("the desktop");
     GameHost host(settings, *prefsBackend);
     Engine::Runtime& runtime = host.GetRuntime();
+    runtime.GetSystem<Engine::HapticsSystem>().SetBackend(&noHaptics);
+    runtime.GetSystem<Engine::AnalyticsSystem>().SetBackend(&noAnalytics);
     log.SetRuntime(&runtime);
     EventLines events(runtime, out, LineEnd::Flush);
     if (options.events) Services::Events::EventTrace::SetSink(&EventLines::Print, &events);

@@ -1,5 +1,6 @@
 #include "engine/core/Haptics.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace Engine {
@@ -14,15 +15,10 @@ std::string_view HapticImpulseName(HapticImpulse impulse) {
     return "Unknown";
 }
 
-void RecordingHaptics::Play(HapticImpulse impulse) {
-    const Runtime* runtime = Runtime::Current();
-    _entries.push_back({impulse, runtime ? runtime->FrameCount() : 0});
-}
-
-int RecordingHaptics::Count(HapticImpulse impulse) const {
-    int count = 0;
-    for (const Entry& entry : _entries) count += entry.impulse == impulse;
-    return count;
+void AbsentHaptics::Play(HapticImpulse) {
+    if (_said || _platform.empty()) return;
+    _said = true;
+    Log::Message(_platform + " has no haptics device: haptic impulses are not played");
 }
 
 HapticsSystem::HapticsSystem(Runtime&) {}

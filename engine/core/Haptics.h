@@ -1,13 +1,12 @@
 #pragma once
 // Haptics: the phone's haptic impulses, as game code asks for them. Game code calls
 // Haptics::Play(impulse); the running engine's HapticsSystem hands the call to the current back
-// end. Back ends: RecordingHaptics here (every call kept with its frame number), which headless
-// runs and tests read and which the desktop keeps too, having no haptics device; the browser's
-// vibration in engine/platform/web.
+// end: the browser's vibration (engine/platform/web), or AbsentHaptics on a platform without a
+// haptics device (the desktop, headless runs).
 
 #include <cstdint>
+#include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/System.h"
 
@@ -27,41 +26,35 @@ public:
     virtual void Play(HapticImpulse impulse) = 0;
 };
 
-// Keeps every impulse with the frame it was asked for in; plays nothing.
-class RecordingHaptics final : public IHaptics {
+// A platform without a haptics device: plays nothing and keeps nothing. Given the platform's
+// name it says so once, at the first impulse; without one (headless runs and tests, where nobody
+// holds a phone) it is silent.
+class AbsentHaptics final : public IHaptics {
 public:
-    struct Entry {
-        HapticImpulse impulse;
-        uint64_t frame;  // the runtime's frame count at the call (0 outside a runtime)
-    };
+    AbsentHaptics() = default;
+    explicit AbsentHaptics(std::string_view platform) : _platform(platform) {}
     void Play(HapticImpulse impulse) override;
 
-    const std::vector<Entry>& Entries() const { return _entries; }
-    // Number of recorded impulses of that kind.
-    int Count(HapticImpulse impulse) const;
-    void Clear() { _entries.clear(); }
-
 private:
-    std::vector<Entry> _entries;
+    std::string _platform;
+    bool _said = false;
 };
 
-// Holds the running engine's haptics back end: its own RecordingHaptics until the platform sets
+// Holds the running engine's haptics back end: a silent AbsentHaptics until the platform sets
 // one. Runtime::GetSystem<HapticsSystem>() creates it; it takes no frame step.
 class HapticsSystem final : public System {
 public:
     explicit HapticsSystem(Runtime& runtime);
 
-    // The platform's back end; not owned, it must outlive the runtime. nullptr: back to recording.
-    void SetBackend(IHaptics* backend) { _backend = backend ? backend : &_recording; }
+    // The platform's back end; not owned, it must outlive the runtime. nullptr: back to none.
+    void SetBackend(IHaptics* backend) { _backend = backend ? backend : &_absent; }
     IHaptics& Backend() const { return *_backend; }
-    // The built-in recording back end (what headless runs and tests read).
-    RecordingHaptics& Recording() { return _recording; }
 
     void Play(HapticImpulse impulse) { _backend->Play(impulse); }
 
 private:
-    RecordingHaptics _recording;
-    IHaptics* _backend = &_recording;
+    AbsentHaptics _absent;
+    IHaptics* _backend = &_absent;
 };
 
 // Facade for game code: one impulse through the running engine's back end.

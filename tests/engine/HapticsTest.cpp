@@ -4,7 +4,9 @@
 
 #include "engine/core/Analytics.h"
 #include "engine/core/Haptics.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "tests/engine/PlatformRecorders.h"
 
 namespace Engine::Testing {
 namespace {
@@ -26,45 +28,63 @@ struct PlatformCaller : Component {
     }
 };
 
-TEST(HapticsTest, HeadlessBackEndsRecordEveryCallByKindWithItsFrame) {
+TEST(HapticsTest, ThePlatformsBackEndsGetEveryCallInItsFrame) {
+    RecordingHaptics haptics;
+    RecordingAnalytics analytics;
     Runtime runtime;
+    runtime.GetSystem<HapticsSystem>().SetBackend(&haptics);
+    runtime.GetSystem<AnalyticsSystem>().SetBackend(&analytics);
     runtime.CreateGameObject("Caller").AddComponent<PlatformCaller>();
     for (int i = 0; i < 4; ++i) runtime.Frame();
 
-    const RecordingHaptics& haptics = runtime.GetSystem<HapticsSystem>().Recording();
-    ASSERT_EQ(haptics.Entries().size(), 3u);
+    ASSERT_EQ(haptics.entries.size(), 3u);
     EXPECT_EQ(haptics.Count(HapticImpulse::Light), 2);
-    EXPECT_EQ(haptics.Count(HapticImpulse::Heavy), 1);
-    EXPECT_EQ(haptics.Count(HapticImpulse::Selection), 0);
-    EXPECT_EQ(haptics.Entries()[1].impulse, HapticImpulse::Heavy);
+    EXPECT_EQ(haptics.entries[1].impulse, HapticImpulse::Heavy);
     // Added between frames, the component starts and updates from frame 1 on.
-    EXPECT_EQ(haptics.Entries()[0].frame, 2u);
-    EXPECT_EQ(haptics.Entries()[2].frame, 3u);
+    EXPECT_EQ(haptics.entries[0].frame, 2u);
+    EXPECT_EQ(haptics.entries[2].frame, 3u);
 
-    const RecordingAnalytics& analytics = runtime.GetSystem<AnalyticsSystem>().Recording();
-    EXPECT_TRUE(analytics.Initialized());
-    ASSERT_EQ(analytics.Entries().size(), 2u);
-    EXPECT_EQ(analytics.Entries()[0].kind, RecordingAnalytics::Kind::SessionStart);
-    EXPECT_EQ(analytics.Entries()[0].frame, 1u);
-    EXPECT_EQ(analytics.Count(RecordingAnalytics::Kind::Event, "level_start"), 1);
-    EXPECT_EQ(analytics.Entries()[1].frame, 3u);
+    ASSERT_EQ(analytics.entries.size(), 2u);
+    EXPECT_EQ(analytics.entries[0].name, "");
+    EXPECT_EQ(analytics.entries[0].frame, 1u);
+    EXPECT_EQ(analytics.entries[1].name, "level_start");
+    EXPECT_EQ(analytics.entries[1].frame, 3u);
 }
 
-TEST(HapticsTest, APlatformBackEndTakesTheCallsUntilItIsRemoved) {
-    struct Device : IHaptics {
-        std::vector<HapticImpulse> played;
-        void Play(HapticImpulse impulse) override { played.push_back(impulse); }
-    } device;
+TEST(HapticsTest, ABackEndTakesTheCallsUntilItIsRemoved) {
+    RecordingHaptics device;
     Runtime runtime;
     HapticsSystem& haptics = runtime.GetSystem<HapticsSystem>();
     haptics.SetBackend(&device);
     Haptics::Play(HapticImpulse::Selection);
     Haptics::Play(HapticImpulse::Medium);
     haptics.SetBackend(nullptr);
+    LogCapture log;
     Haptics::Play(HapticImpulse::Medium);
-    EXPECT_EQ(device.played, (std::vector<HapticImpulse>{HapticImpulse::Selection, HapticImpulse::Medium}));
-    EXPECT_EQ(haptics.Recording().Count(HapticImpulse::Medium), 1);
+    EXPECT_EQ(device.entries.size(), 2u);
+    EXPECT_EQ(device.entries[1].impulse, HapticImpulse::Medium);
+    EXPECT_TRUE(log.Entries().empty()) << "the runtime's own stand-in is silent";
     EXPECT_EQ(HapticImpulseName(HapticImpulse::Selection), "Selection");
+}
+
+// A platform that lacks a service says so once, however often the game asks; a nameless stand-in
+// (headless runs, tests) says nothing.
+TEST(HapticsTest, AnAbsentServiceSaysOnceThatItIsAbsent) {
+    LogCapture log;
+    AbsentHaptics haptics("the desktop");
+    AbsentAnalytics analytics("the desktop");
+    AbsentHaptics quietHaptics;
+    AbsentAnalytics quietAnalytics;
+    for (int i = 0; i < 1000; ++i) {
+        haptics.Play(HapticImpulse::Heavy);
+        analytics.RecordEvent("level_start");
+        quietHaptics.Play(HapticImpulse::Light);
+        quietAnalytics.Initialize();
+    }
+    analytics.Initialize();
+    ASSERT_EQ(log.Entries().size(), 2u);
+    EXPECT_EQ(log.Count(LogLevel::Log, "the desktop has no haptics device"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Log, "the desktop has no analytics service"), 1);
 }
 
 }  // namespace
