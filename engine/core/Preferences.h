@@ -1,7 +1,7 @@
 #pragma once
 // Preferences: the game's persistent key/value store (32-bit ints, 32-bit floats, strings by key).
 // The store lives in memory and is written through a back end by the engine, never by game code:
-// the frame loop calls Flush() at the end of every frame and on quit, and Flush() writes only when
+// PreferencesSystem calls Flush() at the end of every frame and on quit, and Flush() writes only when
 // something changed since the last successful write. Back ends: MemoryPreferencesBackend here (tests,
 // headless runs), a durable file in engine/platform/PreferencesFile, the browser's storage on the web.
 

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/PreferencesSystem.h"
 #include "engine/core/Scene.h"
 
 namespace Engine {
@@ -18,10 +19,8 @@ Runtime* s_current = nullptr;
 Runtime::Runtime(RuntimeSettings settings)
     : _settings(settings),
       _random(settings.seed),
-      _memoryPrefsBackend(std::make_unique<MemoryPreferencesBackend>()),
-      _memoryPrefs(std::make_unique<Preferences>(*_memoryPrefsBackend)),
-      _prefs(_memoryPrefs.get()),
       _scenes(*this) {
+    _prefs = &GetSystem<PreferencesSystem>();
     _previousCurrent = s_current;
     s_current = this;
 }
@@ -84,7 +83,6 @@ void Runtime::RunFrame() {
     RunStep(FrameStep::Render);
     FlushDestroys();
     RunStep(FrameStep::EndOfFrame);
-    _prefs->Flush();
 
     _inFrame = false;
     s_current = previous;
@@ -96,12 +94,14 @@ void Runtime::Quit() {
     const size_t count = _updateList.size();
     for (size_t i = 0; i < count; ++i)
         if (Component* c = _updateList[i]) c->OnApplicationQuit();
-    _prefs->Flush();
+    _prefs->Store().Flush();
     _quitRequested = true;
     s_current = previous;
 }
 
-void Runtime::SetPreferences(Preferences* prefs) { _prefs = prefs ? prefs : _memoryPrefs.get(); }
+Preferences& Runtime::Prefs() const { return _prefs->Store(); }
+
+void Runtime::SetPreferences(Preferences* prefs) { _prefs->SetStore(prefs); }
 
 void Runtime::RunStep(FrameStep step) {
     const auto& systems = _steps[size_t(step)];

@@ -28,7 +28,7 @@ class Component;
 class GameObject;
 class Scene;
 class Preferences;
-class MemoryPreferencesBackend;
+class PreferencesSystem;
 
 struct RuntimeSettings {
     float fixedDeltaTime = 1.0f / 60.0f;  // seconds per frame when the platform gives no real time
@@ -76,7 +76,7 @@ public:
     RandomGenerator& Rng() { return _random; }
     // The preferences store, written at the end of every frame that changed it and on quit. Until
     // the platform gives its own (a file, the browser's storage) it is an in-memory store.
-    Preferences& Prefs() const { return *_prefs; }
+    Preferences& Prefs() const;
     // The platform's store; not owned, it must outlive the runtime. nullptr: back to the in-memory one.
     void SetPreferences(Preferences* prefs);
 
@@ -150,9 +150,7 @@ private:
     RuntimeSettings _settings;
     ContentFolders _content;
     RandomGenerator _random;
-    std::unique_ptr<MemoryPreferencesBackend> _memoryPrefsBackend;
-    std::unique_ptr<Preferences> _memoryPrefs;
-    Preferences* _prefs = nullptr;
+    PreferencesSystem* _prefs = nullptr;  // one of the systems, made first
     IRuntimeObserver* _observer = nullptr;
     double _time = 0;
     float _deltaTime = 0;
