@@ -21,6 +21,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ void TappingWithScreens(benchmark::State& state) {
     scene += "\n] }\n";
     Level level(scene);
     auto& input = level.runtime.GetSystem<Engine::InputSystem>();
-    input.SetScreenSize({1080, 1920});
+    level.runtime.GetSystem<Engine::ScreenSystem>().SetSize({1080, 1920});
     int frame = 0;
     const auto step = [&] {
         const int phase = frame++ % 15;

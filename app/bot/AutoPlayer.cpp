@@ -9,6 +9,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "game/data/GameSettings.h"
@@ -161,7 +162,7 @@ void AutoPlayer::TrackScene() {
 }
 
 bool AutoPlayer::OnScreen(const Engine::Vector2& pixel) const {
-    const Engine::Vector2 size = _runtime.GetSystem<Engine::InputSystem>().ScreenSize();
+    const Engine::Vector2 size = _runtime.GetSystem<Engine::ScreenSystem>().Size();
     return pixel.x >= 0 && pixel.y >= 0 && pixel.x < size.x && pixel.y < size.y;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/ImageFile.h"
 #include "engine/platform/PreferencesFile.h"
@@ -81,7 +82,7 @@ private:
                 e.button.y = y;
             }
         } else {
-            const Engine::Vector2 size = _runtime.GetSystem<Engine::InputSystem>().ScreenSize();
+            const Engine::Vector2 size = _runtime.GetSystem<Engine::ScreenSystem>().Size();
             e.type = t.event == Engine::FingerEvent::Down ? SDL_FINGERDOWN
                      : t.event == Engine::FingerEvent::Move ? SDL_FINGERMOTION
                                                             : SDL_FINGERUP;

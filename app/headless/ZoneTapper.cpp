@@ -5,6 +5,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "game/enemies/WrappingZone.h"
 #include "game/events/Events.h"
 
@@ -46,7 +47,7 @@ void ZoneTapper::FindZones() {
 }
 
 bool ZoneTapper::PickZone(Engine::Vector2& pixel) {
-    const Engine::Vector2 screen = _runtime.GetSystem<Engine::InputSystem>().ScreenSize();
+    const Engine::Vector2 screen = _runtime.GetSystem<Engine::ScreenSystem>().Size();
     for (size_t tried = 0; tried < _zones.size(); ++tried) {
         const size_t i = (_next + tried) % _zones.size();
         WrappingZone* zone = _zones[i].Get();

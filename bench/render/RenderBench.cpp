@@ -21,8 +21,8 @@
 
 #include "AllocationCounter.h"
 #include "app/common/GameHost.h"
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/ImageFile.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -55,7 +55,7 @@ struct Row {
 // Starts the game in scene and plays it until the camera has settled.
 bool Settle(App::GameHost& host) {
     if (!host.Start()) return false;
-    host.GetRuntime().GetSystem<Engine::InputSystem>().SetScreenSize({WIDTH, HEIGHT});
+    host.GetRuntime().GetSystem<Engine::ScreenSystem>().SetSize({WIDTH, HEIGHT});
     for (int i = 0; i < SETTLE_FRAMES; ++i) host.GetRuntime().Frame();
     return true;
 }

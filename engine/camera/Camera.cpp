@@ -6,8 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/content/TypeRegistry.h"
-#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 
 namespace Engine {
 
@@ -19,7 +19,7 @@ bool QualifiesAsMain(const Camera& camera) {
 
 Camera* Camera::Main() { return Runtime::Get().GetSystem<CameraRegistry>().Main(); }
 
-Vector2 Camera::PixelSize() const { return Runtime::Get().GetSystem<InputSystem>().ScreenSize(); }
+Vector2 Camera::PixelSize() const { return Runtime::Get().GetSystem<ScreenSystem>().Size(); }
 
 float Camera::Aspect() const {
     const Vector2 size = PixelSize();

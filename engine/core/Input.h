@@ -37,10 +37,6 @@ public:
 
     // Platform side: queue a raw event; it shows in the touch list from the next input step on.
     void Report(FingerEvent event, int fingerId, Vector2 position);
-    // Screen size in pixels (for tools that convert positions); the platform keeps it current.
-    void SetScreenSize(Vector2 pixels) { _screenSize = pixels; }
-    Vector2 ScreenSize() const { return _screenSize; }
-
     // Game side: this frame's touches, in the order the fingers went down.
     int TouchCount() const { return int(_touches.size()); }
     const Touch& GetTouch(int index) const { return _touches[size_t(index)]; }
@@ -73,7 +69,6 @@ private:
     std::vector<Event> _queue, _batch;
     std::vector<Finger> _fingers;
     std::vector<Touch> _touches;
-    Vector2 _screenSize{1080, 1920};
     bool _primaryDown = false;
     bool _enabled = true;
 };

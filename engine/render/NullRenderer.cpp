@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "engine/camera/Camera.h"
-#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/render/RenderSystem.h"
 
 namespace Engine {
@@ -14,7 +14,7 @@ void NullRenderer::Render(Runtime& runtime) {
     RenderSystem& system = runtime.GetSystem<RenderSystem>();
     const DrawList& list = system.BuildDrawList();
     _stats = {};
-    const Vector2 screen = runtime.GetSystem<InputSystem>().ScreenSize();
+    const Vector2 screen = runtime.GetSystem<ScreenSystem>().Size();
     if (screen.x >= 1 && screen.y >= 1) {
         // As the GLES back end: the sky, one triangle; the meshes only when a camera sees them.
         _stats.drawCalls = 1;

@@ -1,8 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/camera/Camera.h"
-#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderWorld.h"
 
@@ -12,7 +12,7 @@ RenderSystem::RenderSystem(Runtime& runtime) : _runtime(runtime) { runtime.AddSt
 
 const DrawList& RenderSystem::BuildDrawList() {
     const Camera* camera = _runtime.GetSystem<CameraRegistry>().Main();
-    const Vector2 screen = _runtime.GetSystem<InputSystem>().ScreenSize();
+    const Vector2 screen = _runtime.GetSystem<ScreenSystem>().Size();
     if (camera && screen.x >= 1 && screen.y >= 1) {
         const Matrix4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
         _drawList.Build(_runtime.GetSystem<RenderWorld>(), _meshes, &viewProjection);

@@ -5,8 +5,8 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UiSystem.h"
 
@@ -18,7 +18,7 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
         .Field("_sortOrder", &Canvas::_sortOrder);
 }
 
-Vector2 Canvas::ScreenSize() const { return GetGameObject().GetScene().GetRuntime().GetSystem<InputSystem>().ScreenSize(); }
+Vector2 Canvas::ScreenSize() const { return GetGameObject().GetScene().GetRuntime().GetSystem<ScreenSystem>().Size(); }
 
 float Canvas::ScaleFactor() const {
     const Vector2 screen = ScreenSize();

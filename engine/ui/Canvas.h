@@ -5,8 +5,8 @@
 //
 // Canvas: a screen-space root for user-interface elements. It lays its children out in canvas
 // units, which it scales to the screen: the reference resolution (portrait 1080 x 1920) maps onto
-// the screen by matching its width, its height, or a blend of the two. The screen size is the input
-// system's ScreenSize(). Canvases draw (and take touches) in sort order, the higher on top.
+// the screen by matching its width, its height, or a blend of the two. The screen size is the screen
+// system's Size(). Canvases draw (and take touches) in sort order, the higher on top.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

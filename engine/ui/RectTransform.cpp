@@ -4,8 +4,8 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 
@@ -41,7 +41,7 @@ UiSpace RectTransform::ParentSpace() const {
         return space;
     }
     UiSpace screen;
-    screen.rect = {Vector2(0), GetGameObject().GetScene().GetRuntime().GetSystem<InputSystem>().ScreenSize()};
+    screen.rect = {Vector2(0), GetGameObject().GetScene().GetRuntime().GetSystem<ScreenSystem>().Size()};
     return screen;
 }
 

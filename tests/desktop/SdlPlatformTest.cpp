@@ -1,5 +1,5 @@
 // The window's platform loop on SDL's offscreen driver: no frames while the window has lost focus,
-// touches cancelled when it goes, a clamped time step when it comes back; the input's screen size
+// touches cancelled when it goes, a clamped time step when it comes back; the screen size
 // following the drawable after a resize; close and Escape asking to close.
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlWindow.h"
 
@@ -74,12 +75,12 @@ TEST_F(SdlPlatformTest, NoFramesRunWhileFocusIsLostAndTheReturnStepIsClamped) {
 
 TEST_F(SdlPlatformTest, TheScreenSizeFollowsTheDrawableAfterAResize) {
     Engine::SdlPlatform platform(runtime, window);
-    EXPECT_EQ(input.ScreenSize(), window.DrawableSize());
+    EXPECT_EQ(runtime.GetSystem<Engine::ScreenSystem>().Size(), window.DrawableSize());
     SDL_SetWindowSize(window.Handle(), 180, 320);
     platform.HandleEvent(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, window.Handle()));
     EXPECT_EQ(window.WindowSize(), Engine::Vector2(180, 320));
-    EXPECT_EQ(input.ScreenSize(), window.DrawableSize());
-    EXPECT_GE(input.ScreenSize().x, 180);
+    EXPECT_EQ(runtime.GetSystem<Engine::ScreenSystem>().Size(), window.DrawableSize());
+    EXPECT_GE(runtime.GetSystem<Engine::ScreenSystem>().Size().x, 180);
 }
 
 TEST_F(SdlPlatformTest, ClosingTheWindowOrEscapeAsksToClose) {

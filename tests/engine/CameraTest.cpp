@@ -6,8 +6,8 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/camera/VirtualCamera.h"
-#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 
 namespace Engine::Testing {
 namespace {
@@ -25,7 +25,7 @@ struct CameraFixture : ::testing::Test {
     Camera* camera = nullptr;
 
     CameraFixture() {
-        runtime.GetSystem<InputSystem>().SetScreenSize({1080, 1920});
+        runtime.GetSystem<ScreenSystem>().SetSize({1080, 1920});
         cameraObject.SetTag("MainCamera");
         camera = &cameraObject.AddComponent<Camera>();
     }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -42,7 +43,7 @@ struct ButtonScene {
     static constexpr Vector2 OFF{60, 60};
 
     ButtonScene() {
-        input.SetScreenSize({540, 960});
+        runtime.GetSystem<ScreenSystem>().SetSize({540, 960});
         canvas.AddComponent<Canvas>();
         buttonObject.GetTransform().SetParent(&canvas.GetTransform());
         buttonObject.AddComponent<RectTransform>().Set(Vector2(0.5f), Vector2(0.5f), Vector2(0.5f), {0, -300}, {400, 200});

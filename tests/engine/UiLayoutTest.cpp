@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -38,7 +38,7 @@ TEST(UiLayoutTest, RectsFollowTheirAnchorsAtTwoScreenSizes) {
     };
     for (const Screen& screen : {Screen{{1080, 1920}, 1.0f, 1920.0f}, Screen{{1170, 2532}, 1170.0f / 1080.0f, 2532.0f * 1080.0f / 1170.0f}}) {
         Runtime runtime;
-        runtime.GetSystem<InputSystem>().SetScreenSize(screen.pixels);
+        runtime.GetSystem<ScreenSystem>().SetSize(screen.pixels);
         GameObject& canvasObject = runtime.CreateGameObject("Canvas");
         Canvas& canvas = canvasObject.AddComponent<Canvas>();
         Transform& root = canvasObject.GetTransform();
@@ -84,7 +84,7 @@ TEST(UiLayoutTest, RectsFollowTheirAnchorsAtTwoScreenSizes) {
 
 TEST(UiLayoutTest, MovingTheTransformMovesTheElement) {
     Runtime runtime;
-    runtime.GetSystem<InputSystem>().SetScreenSize({540, 960});
+    runtime.GetSystem<ScreenSystem>().SetSize({540, 960});
     GameObject& canvasObject = runtime.CreateGameObject("Canvas");
     canvasObject.AddComponent<Canvas>();
     RectTransform& coin = AddElement(runtime, "Coin", canvasObject.GetTransform(), Vector2(0.5f), Vector2(0.5f), Vector2(0.5f), {0, 0}, {80, 80});

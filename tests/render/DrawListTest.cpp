@@ -2,8 +2,8 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
@@ -17,7 +17,7 @@ struct Scene {
     Runtime runtime;
     NullRenderer renderer;
     Scene() {
-        runtime.GetSystem<InputSystem>().SetScreenSize({1080, 1920});
+        runtime.GetSystem<ScreenSystem>().SetSize({1080, 1920});
         // 50 units behind the origin, looking along +Z: about 16 units each way are in view there.
         GameObject& camera = runtime.CreateGameObject("Camera");
         camera.SetTag(std::string(Camera::MAIN_CAMERA_TAG));
@@ -176,7 +176,7 @@ TEST(DrawListTest, ASteadyFrameReusesTheListsBuffers) {
 
 TEST(DrawListTest, WithoutABackEndNothingIsBuiltAndWithoutACameraOnlyTheSkyCounts) {
     Runtime runtime;
-    runtime.GetSystem<InputSystem>().SetScreenSize({100, 100});
+    runtime.GetSystem<ScreenSystem>().SetSize({100, 100});
     GameObject& object = runtime.CreateGameObject("Box");
     object.AddComponent<MeshRenderer>();
     runtime.Frame();

@@ -10,8 +10,8 @@
 #include "RenderImage.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         std::string error;
         if (!_context.Create(WIDTH, HEIGHT, error)) GTEST_SKIP() << "no windowless GLES 3 context: " << error;
-        _runtime.GetSystem<InputSystem>().SetScreenSize({WIDTH, HEIGHT});
+        _runtime.GetSystem<ScreenSystem>().SetSize({WIDTH, HEIGHT});
         GameObject& cameraObject = _runtime.CreateGameObject("Camera");
         cameraObject.SetTag(std::string(Camera::MAIN_CAMERA_TAG));
         cameraObject.GetTransform().SetPosition({0, 4, -7});

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/gles/OffscreenContext.h"
@@ -36,7 +37,7 @@ protected:
     void SetUp() override {
         std::string error;
         if (!_context.Create(WIDTH, HEIGHT, error)) GTEST_SKIP() << "no windowless GLES 3 context: " << error;
-        _runtime.GetSystem<InputSystem>().SetScreenSize({WIDTH, HEIGHT});
+        _runtime.GetSystem<ScreenSystem>().SetSize({WIDTH, HEIGHT});
         ASSERT_TRUE(_pass.Initialize(error)) << error;
     }
     void TearDown() override { _pass.Shutdown(); }

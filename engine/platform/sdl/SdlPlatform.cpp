@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/Screen.h"
+
 namespace Engine {
 
 SdlPlatform::SdlPlatform(Runtime& runtime, SdlWindow& window)
@@ -21,7 +23,7 @@ void SdlPlatform::RefreshSizes() {
     _window.RefreshSizes();
     _touch.SetSizes(_window.WindowSize(), _window.DrawableSize());
     const Vector2 drawable = _window.DrawableSize();
-    if (drawable.x > 0 && drawable.y > 0) _input.SetScreenSize(drawable);
+    if (drawable.x > 0 && drawable.y > 0) _runtime.GetSystem<ScreenSystem>().SetSize(drawable);
 }
 
 void SdlPlatform::SetPaused(bool paused) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 
 namespace Engine {
 
@@ -156,7 +157,7 @@ void WebPlatform::Resize() {
     _bufferWidth = bufferWidth;
     _bufferHeight = bufferHeight;
     _touches.SetCanvas(float(cssWidth), float(cssHeight), bufferWidth, bufferHeight);
-    _runtime.GetSystem<InputSystem>().SetScreenSize(Vector2(float(bufferWidth), float(bufferHeight)));
+    _runtime.GetSystem<ScreenSystem>().SetSize(Vector2(float(bufferWidth), float(bufferHeight)));
 }
 
 bool WebPlatform::Tick(double timeMs) {

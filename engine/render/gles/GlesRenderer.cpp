@@ -8,8 +8,8 @@
 #include <cstddef>
 
 #include "engine/camera/Camera.h"
-#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gles/ShaderProgram.h"
 
@@ -240,7 +240,7 @@ void GlesRenderer::Render(Runtime& runtime) {
     if (!IsInitialized()) return;
     RenderSystem& system = runtime.GetSystem<RenderSystem>();
     const DrawList& list = system.BuildDrawList();
-    const Vector2 screen = runtime.GetSystem<InputSystem>().ScreenSize();
+    const Vector2 screen = runtime.GetSystem<ScreenSystem>().Size();
     _width = int(screen.x);
     _height = int(screen.y);
     if (_width <= 0 || _height <= 0) return;
