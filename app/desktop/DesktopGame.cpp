@@ -144,8 +144,8 @@ int RunDesktop(const DesktopOptions& options, std::ostream& out, const DesktopHo
     settings.scene = options.scene;
     settings.level = options.level;
     settings.seed = options.seed;
-    // The desktop has neither a haptics device nor an analytics service; it says so once, when the
-    // game first asks. Declared before the host: back ends outlive the runtime.
+    // The desktop has neither a haptics device nor an analytics service; each stub says so once, as
+    // it is made. Declared before the host: back ends outlive the runtime.
     Engine::AbsentHaptics noHaptics("the desktop");
     Engine::AbsentAnalytics noAnalytics("the desktop");
     GameHost host(settings, *prefsBackend);

@@ -1,14 +1,14 @@
 #include "engine/core/Analytics.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace Engine {
 
-void AbsentAnalytics::SayOnce() {
-    if (_said || _platform.empty()) return;
-    _said = true;
-    Log::Message(_platform + " has no analytics service: analytics events are not sent");
+AbsentAnalytics::AbsentAnalytics(std::string_view platform) {
+    Log::Message(std::string(platform) + " has no analytics service: analytics events are not sent");
 }
 
 AnalyticsSystem::AnalyticsSystem(Runtime&) {}

@@ -4,7 +4,6 @@
 // running engine's AnalyticsSystem hands the calls to the current back end. No platform has an
 // analytics service yet: they all run AbsentAnalytics, which sends nothing anywhere.
 
-#include <string>
 #include <string_view>
 
 #include "engine/core/System.h"
@@ -24,19 +23,14 @@ public:
 };
 
 // A platform without an analytics service: sends nothing and keeps nothing. Given the platform's
-// name it says so once, at the first call; without one (headless runs and tests) it is silent.
+// name it says so once, when the platform makes it; without one (headless runs and tests) it is
+// silent.
 class AbsentAnalytics final : public IAnalytics {
 public:
     AbsentAnalytics() = default;
-    explicit AbsentAnalytics(std::string_view platform) : _platform(platform) {}
-    void Initialize() override { SayOnce(); }
-    void RecordEvent(std::string_view) override { SayOnce(); }
-
-private:
-    void SayOnce();
-
-    std::string _platform;
-    bool _said = false;
+    explicit AbsentAnalytics(std::string_view platform);
+    void Initialize() override {}
+    void RecordEvent(std::string_view) override {}
 };
 
 // Holds the running engine's analytics back end: a silent AbsentAnalytics until the platform

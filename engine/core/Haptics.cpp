@@ -1,5 +1,7 @@
 #include "engine/core/Haptics.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -15,10 +17,8 @@ std::string_view HapticImpulseName(HapticImpulse impulse) {
     return "Unknown";
 }
 
-void AbsentHaptics::Play(HapticImpulse) {
-    if (_said || _platform.empty()) return;
-    _said = true;
-    Log::Message(_platform + " has no haptics device: haptic impulses are not played");
+AbsentHaptics::AbsentHaptics(std::string_view platform) {
+    Log::Message(std::string(platform) + " has no haptics device: haptic impulses are not played");
 }
 
 HapticsSystem::HapticsSystem(Runtime&) {}

@@ -5,7 +5,6 @@
 // haptics device (the desktop, headless runs).
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "engine/core/System.h"
@@ -27,17 +26,13 @@ public:
 };
 
 // A platform without a haptics device: plays nothing and keeps nothing. Given the platform's
-// name it says so once, at the first impulse; without one (headless runs and tests, where nobody
-// holds a phone) it is silent.
+// name it says so once, when the platform makes it; without one (headless runs and tests, where
+// nobody holds a phone) it is silent.
 class AbsentHaptics final : public IHaptics {
 public:
     AbsentHaptics() = default;
-    explicit AbsentHaptics(std::string_view platform) : _platform(platform) {}
-    void Play(HapticImpulse impulse) override;
-
-private:
-    std::string _platform;
-    bool _said = false;
+    explicit AbsentHaptics(std::string_view platform);
+    void Play(HapticImpulse) override {}
 };
 
 // Holds the running engine's haptics back end: a silent AbsentHaptics until the platform sets
