@@ -190,20 +190,39 @@ struct PlayReport {
 
 // Forks; the child runs prepare() (which may say why it cannot, to skip), then plays 30 frames
 // that change the store every frame, with the store on the prefs file, and reports.
-PlayReport PlayInChild(const std::string& path, const std::function<std::string()>& prepare) {
+// What a forked child wrote, whether it exited cleanly; on a failure to fork, why ("skip ...").
+struct ChildRun {
+    std::string text;
+    bool exitedCleanly = false;
+};
+
+// Forks; the child runs work() (process-wide changes such as mounts stay in it) and writes what
+// it returns to the parent, which waits for it.
+ChildRun RunInChild(const std::function<std::string()>& work) {
     int pipeEnds[2];
-    PlayReport report;
-    if (pipe(pipeEnds) != 0) {
-        report.skip = std::string("pipe: ") + std::strerror(errno);
-        return report;
-    }
+    if (pipe(pipeEnds) != 0) return {std::string("skip pipe: ") + std::strerror(errno), false};
     const pid_t child = fork();
-    if (child < 0) {
-        report.skip = std::string("fork: ") + std::strerror(errno);
-        return report;
-    }
+    if (child < 0) return {std::string("skip fork: ") + std::strerror(errno), false};
     if (child == 0) {
         close(pipeEnds[0]);
+        const std::string out = work();
+        const ssize_t ignored = write(pipeEnds[1], out.data(), out.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    ChildRun run;
+    run.text = ReadAll(pipeEnds[0]);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+PlayReport PlayInChild(const std::string& path, const std::function<std::string()>& prepare) {
+    PlayReport report;
+    const ChildRun run = RunInChild([&] {
         std::string out;
         if (std::string why = prepare(); !why.empty()) {
             out = "skip " + why + "\n";
@@ -228,23 +247,16 @@ PlayReport PlayInChild(const std::string& path, const std::function<std::string(
                 out += "frames " + std::to_string(frames) + "\nbank " + std::to_string(prefs.GetInt("PlayerBank")) + "\n";
             }
         }
-        const ssize_t ignored = write(pipeEnds[1], out.data(), out.size());
-        (void)ignored;
-        _exit(0);
-    }
-    close(pipeEnds[1]);
-    const std::string text = ReadAll(pipeEnds[0]);
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    std::istringstream lines(text);
+        return out;
+    });
+    std::istringstream lines(run.text);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("skip ", 0) == 0) report.skip = line.substr(5);
         else if (line.rfind("frames ", 0) == 0) report.frames = std::atoi(line.c_str() + 7);
         else if (line.rfind("bank ", 0) == 0) report.bank = std::atoi(line.c_str() + 5);
         else report.errors.push_back(line);
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report.errors.push_back("the child crashed");
+    if (!run.exitedCleanly && report.skip.empty()) report.errors.push_back("the child crashed");
     return report;
 }
 
@@ -353,12 +365,7 @@ TEST_F(PreferencesDurabilityTest, ADiskWithRoomForTheNewFileButNotACopyOfTheOldS
     // each, so a backup copy would not fit; the backup is a second name for the old file instead.
     const PreferencesSnapshot old{{"Journal", std::string(3000, 'o')}};
     const PreferencesSnapshot next{{"Journal", std::string(3000, 'n')}};
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipeEnds[0]);
+    const ChildRun run = RunInChild([&] {
         std::string out;
         if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=8k") != 0) {
@@ -378,17 +385,10 @@ TEST_F(PreferencesDurabilityTest, ADiskWithRoomForTheNewFileButNotACopyOfTheOldS
                   (mainOk && main == next ? "main-new " : "main-wrong ") + (backupOk && backup == old ? "backup-old " : "backup-wrong ") +
                   std::to_string(log.Count(LogLevel::Error)) + " errors";
         }
-        const ssize_t ignored = write(pipeEnds[1], out.data(), out.size());
-        (void)ignored;
-        _exit(0);
-    }
-    close(pipeEnds[1]);
-    const std::string out = ReadAll(pipeEnds[0]);
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (out.rfind("skip ", 0) == 0) GTEST_SKIP() << out.substr(5);
-    EXPECT_EQ(out, "first second main-new backup-old 0 errors");
+        return out;
+    });
+    if (run.text.rfind("skip ", 0) == 0) GTEST_SKIP() << run.text.substr(5);
+    EXPECT_EQ(run.text, "first second main-new backup-old 0 errors");
 }
 
 // Complements the damaged-file table of PreferencesFileTest: entries of the wrong kind, each in a
