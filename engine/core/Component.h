@@ -102,8 +102,6 @@ private:
     // OnDisable if it is still on, then OnDestroy if it was created. Final.
     void RunDestroy();
 
-    bool IsCreated() const { return _state != ComponentState::New && _state != ComponentState::Destroyed; }
-    bool CallbacksOn() const { return _state == ComponentState::Enabled || _state == ComponentState::Started; }
     bool Updates() const { return _state == ComponentState::Started && !_destroyQueued; }
 
     GameObject* _gameObject = nullptr;
