@@ -1,14 +1,12 @@
 // The game's levels as shipped: the catalogue walks every level of the build list in order and
 // wraps back to the first; each level loads from the boot scene and runs without an error or a
-// warning, with what it needs to be played (one control object with the level flow, the player, an
-// inactive finishing effect, a path point inside every enemy area); across the list there are both
-// kinds of area, a cut scene and at least two boss levels. Whether each level can be won and lost
-// is the player bot's check.
+// warning, keeps the level rules (the validator's), has one player, one set of screens and an
+// inactive finishing effect; across the list there are both kinds of area, a cut scene and at
+// least two boss levels. Whether each level can be won and lost is the player bot's check.
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
+#include "app/common/SceneQuery.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/core/GameObject.h"
@@ -16,17 +14,14 @@
 #include "engine/core/Runtime.h"
 #include "game/data/DataManager.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/ParticleEffect.h"
+#include "game/data/GameSettings.h"
 #include "game/enemies/EnemyBoss.h"
 #include "game/enemies/EnemyContainer.h"
 #include "game/enemies/EnemyContainerWithAlternateActivation.h"
-#include "game/level/CameraController.h"
-#include "game/level/GameProcess.h"
 #include "game/level/StartPlayCadScene.h"
-#include "game/level/StarterGame.h"
+#include "game/levels/LevelRules.h"
 #include "game/player/PlayerController.h"
-#include "game/scenes/NextSceneLoader.h"
 #include "game/scenes/SceneDataManager.h"
 #include "game/ui/GameViewController.h"
 
@@ -88,17 +83,6 @@ Engine::GameObject* FindRoot(const Engine::Scene& scene, const std::string& name
     return nullptr;
 }
 
-// Whether a path point lies inside the area's trigger box on the ground plane (the areas are
-// neither turned nor scaled).
-bool HasPathPoint(const EnemyContainer& area, const std::vector<Engine::Vector3>& points) {
-    const auto* box = area.GetGameObject().GetComponent<Engine::BoxCollider>();
-    if (!box) return false;
-    const Engine::Vector3 middle = area.GetGameObject().GetTransform().Position() + box->Center();
-    for (const Engine::Vector3& p : points)
-        if (std::abs(p.x - middle.x) < box->Size().x / 2 && std::abs(p.z - middle.z) < box->Size().z / 2) return true;
-    return false;
-}
-
 TEST_F(LevelContentTest, TheCatalogueHoldsTheBuildListsLevelsInOrderAndWrapsToTheFirst) {
     std::vector<std::string> levels = runtime.Scenes().BuildList();
     ASSERT_FALSE(levels.empty());
@@ -120,16 +104,13 @@ TEST_F(LevelContentTest, EveryLevelLoadsCleanlyAndHasWhatItNeedsToBePlayed) {
         EXPECT_EQ(log.Count(Engine::LogLevel::Error) + log.Count(Engine::LogLevel::Warning), 0)
             << (log.Entries().empty() ? "" : log.Entries().back().text);
 
-        // The level flow sits on one control object.
-        Engine::GameObject* control = nullptr;
-        scene.ForEachObject([&](Engine::GameObject& object) {
-            if (object.GetComponent<Gameplay::Level::StarterGame>()) control = &object;
-        });
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(CountObjectsWith<Gameplay::Level::StarterGame>(scene), 1);
-        EXPECT_NE(control->GetComponent<Gameplay::Level::GameProcess>(), nullptr);
-        EXPECT_NE(control->GetComponent<Services::Scenes::NextSceneLoader>(), nullptr);
-        EXPECT_NE(control->GetComponent<Gameplay::Level::CameraController>(), nullptr);
+        // What the validator checks, on the level as it runs, with the boot scene's settings.
+        const auto* settings = Services::Data::GameSettings::GameSettings::Instance();
+        ASSERT_TRUE(settings && settings->GameProcessConfig());
+        std::vector<Levels::Finding> findings;
+        Levels::CheckLevel(scene, Levels::TapRules::Of(*settings->GameProcessConfig()), [] { return false; }, findings);
+        for (const Levels::Finding& finding : findings)
+            ADD_FAILURE() << (finding.object ? App::PathOf(*finding.object) : "(scene)") << ": " << finding.text;
         EXPECT_EQ(CountObjectsWith<Gameplay::Level::Character::Player::PlayerController>(scene), 1);
         EXPECT_EQ(CountObjectsWith<Gameplay::Level::UI::GameViewController>(scene), 1);
 
@@ -140,21 +121,13 @@ TEST_F(LevelContentTest, EveryLevelLoadsCleanlyAndHasWhatItNeedsToBePlayed) {
         ASSERT_NE(confetti, nullptr);
         EXPECT_FALSE(confetti->GetGameObject().ActiveSelf());
 
-        // The player stops only at path points, so an area without one would be walked past.
-        Engine::GameObject* path = FindRoot(scene, "Path");
-        ASSERT_NE(path, nullptr);
-        std::vector<Engine::Vector3> points;
-        for (const Engine::Transform* point : path->GetTransform().Children()) points.push_back(point->Position());
         std::vector<EnemyContainer*> areas;
         scene.ForEachObject([&](Engine::GameObject& object) {
             if (auto* area = object.GetComponent<EnemyContainer>()) areas.push_back(area);
         });
         EXPECT_GE(areas.size(), 1u);
         EXPECT_LE(areas.size(), 4u);
-        for (EnemyContainer* area : areas) {
-            EXPECT_TRUE(HasPathPoint(*area, points)) << area->GetGameObject().Name();
-            (dynamic_cast<EnemyContainerWithAlternateActivation*>(area) ? alternateAreas : allAtOnceAreas)++;
-        }
+        for (EnemyContainer* area : areas) (dynamic_cast<EnemyContainerWithAlternateActivation*>(area) ? alternateAreas : allAtOnceAreas)++;
         bossLevels += CountObjectsWith<EnemyBoss>(scene) > 0;
         cutSceneLevels += CountObjectsWith<Gameplay::Level::CadScene::StartPlayCadScene>(scene) > 0;
     }
