@@ -8,6 +8,14 @@ namespace Engine {
 
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 
+void Component::Update() {
+    if (_gameObject) _gameObject->GetScene().GetRuntime().OnInheritedUpdate(*this, false);
+}
+
+void Component::LateUpdate() {
+    if (_gameObject) _gameObject->GetScene().GetRuntime().OnInheritedUpdate(*this, true);
+}
+
 bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject && _gameObject->ActiveInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {

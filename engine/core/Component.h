@@ -59,8 +59,10 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The runtime calls these only for types that override them (it learns which from the first
+    // call of the empty ones).
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
@@ -109,7 +111,10 @@ private:
     bool _enabled = true;         // the component's own switch
     bool _destroyQueued = false;  // Destroy was called; it goes at the end of the frame
     bool _inStartQueue = false;   // the runtime's start queue holds it
-    int _runtimeIndex = -1;       // slot in the runtime's update list
+    // Slots in the runtime's lists (-1: not in it).
+    int _createdSlot = -1;
+    int _updateSlot = -1;
+    int _lateUpdateSlot = -1;
 };
 
 }  // namespace Engine

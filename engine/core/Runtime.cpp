@@ -91,9 +91,9 @@ void Runtime::RunFrame() {
 void Runtime::Quit() {
     Runtime* const previous = s_current;
     s_current = this;
-    const size_t count = _updateList.size();
+    const size_t count = _created.items.size();
     for (size_t i = 0; i < count; ++i)
-        if (Component* c = _updateList[i]) c->OnApplicationQuit();
+        if (Component* c = _created.items[i]) c->OnApplicationQuit();
     _prefs->Store().Flush();
     _quitRequested = true;
     s_current = previous;
@@ -124,9 +124,10 @@ void Runtime::RunStarts() {
 
 void Runtime::RunUpdates(bool late) {
     // The count is taken at the start: components created during the walk begin next frame.
-    const size_t count = _updateList.size();
+    const std::vector<Component*>& list = late ? _lateUpdates.items : _updates.items;
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = _updateList[i];
+        Component* c = list[i];
         if (!c || !c->Updates()) continue;
         if (late) c->LateUpdate();
         else c->Update();
@@ -134,9 +135,29 @@ void Runtime::RunUpdates(bool late) {
 }
 
 void Runtime::OnComponentCreated(Component& component) {
-    component._runtimeIndex = int(_updateList.size());
-    _updateList.push_back(&component);
+    const TypeUpdates& type = _typeUpdates[std::type_index(typeid(component))];
+    component._createdSlot = int(_created.items.size());
+    _created.items.push_back(&component);
+    if (!type.inheritsUpdate) {
+        component._updateSlot = int(_updates.items.size());
+        _updates.items.push_back(&component);
+    }
+    if (!type.inheritsLateUpdate) {
+        component._lateUpdateSlot = int(_lateUpdates.items.size());
+        _lateUpdates.items.push_back(&component);
+    }
     ++_liveComponents;
+}
+
+void Runtime::OnInheritedUpdate(Component& component, bool late) {
+    TypeUpdates& type = _typeUpdates[std::type_index(typeid(component))];
+    if (late) {
+        type.inheritsLateUpdate = true;
+        Unlist(_lateUpdates, component._lateUpdateSlot);
+    } else {
+        type.inheritsUpdate = true;
+        Unlist(_updates, component._updateSlot);
+    }
 }
 
 void Runtime::OnComponentEnabled(Component& component) {
@@ -146,12 +167,30 @@ void Runtime::OnComponentEnabled(Component& component) {
 }
 
 void Runtime::OnComponentGone(Component& component) {
-    if (component._runtimeIndex >= 0) {
-        _updateList[size_t(component._runtimeIndex)] = nullptr;
-        _updateListHasHoles = true;
-        component._runtimeIndex = -1;
-        --_liveComponents;
+    if (component._createdSlot < 0) return;
+    Unlist(_created, component._createdSlot);
+    Unlist(_updates, component._updateSlot);
+    Unlist(_lateUpdates, component._lateUpdateSlot);
+    --_liveComponents;
+}
+
+void Runtime::Unlist(ComponentList& list, int& slot) {
+    if (slot < 0) return;
+    list.items[size_t(slot)] = nullptr;
+    list.hasHoles = true;
+    slot = -1;
+}
+
+void Runtime::CloseHoles(ComponentList& list, int Component::*slot) {
+    if (!list.hasHoles) return;
+    size_t kept = 0;
+    for (Component* c : list.items) {
+        if (!c) continue;
+        c->*slot = int(kept);
+        list.items[kept++] = c;
     }
+    list.items.resize(kept);
+    list.hasHoles = false;
 }
 
 void Runtime::NotifyCreated(GameObject& object) {
@@ -208,16 +247,9 @@ void Runtime::FlushDestroys() {
     _objectGraveyard.clear();
     _componentGraveyard.clear();
 
-    if (_updateListHasHoles) {
-        size_t kept = 0;
-        for (Component* c : _updateList) {
-            if (!c) continue;
-            c->_runtimeIndex = int(kept);
-            _updateList[kept++] = c;
-        }
-        _updateList.resize(kept);
-        _updateListHasHoles = false;
-    }
+    CloseHoles(_created, &Component::_createdSlot);
+    CloseHoles(_updates, &Component::_updateSlot);
+    CloseHoles(_lateUpdates, &Component::_lateUpdateSlot);
 }
 
 void Runtime::DestroyComponentNow(Component& component, std::vector<std::unique_ptr<Component>>& graveyard) {

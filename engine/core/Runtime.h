@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/ContentFolders.h"
@@ -135,6 +136,9 @@ private:
     void OnComponentCreated(Component& component);
     void OnComponentEnabled(Component& component);
     void OnComponentGone(Component& component);
+    // Component::Update or LateUpdate ran for a type that does not override it: the component
+    // leaves that list, and components of its type created later never join it.
+    void OnInheritedUpdate(Component& component, bool late);
     void NotifyCreated(GameObject& object);
     void NotifyActiveChanged(GameObject& object, bool active);
 
@@ -165,8 +169,24 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<System>>> _systems;
     std::array<std::vector<System*>, size_t(FrameStep::Count)> _steps;
 
-    std::vector<Component*> _updateList;  // created components in creation order; holes are null
-    bool _updateListHasHoles = false;
+    // A list of components in creation order whose holes (null) are closed at the end of the frame.
+    struct ComponentList {
+        std::vector<Component*> items;
+        bool hasHoles = false;
+    };
+    // What the runtime has learnt about a component type: which of the two methods it leaves as
+    // the base's empty one.
+    struct TypeUpdates {
+        bool inheritsUpdate = false;
+        bool inheritsLateUpdate = false;
+    };
+    void Unlist(ComponentList& list, int& slot);
+    void CloseHoles(ComponentList& list, int Component::*slot);
+
+    ComponentList _created;      // every created component (OnApplicationQuit)
+    ComponentList _updates;      // those whose type may override Update ...
+    ComponentList _lateUpdates;  // ... and LateUpdate; one that does not leaves after its first call
+    std::unordered_map<std::type_index, TypeUpdates> _typeUpdates;
     std::vector<QueuedComponent> _startQueue, _startBatch;
     std::vector<QueuedObject> _destroyObjects;
     std::vector<QueuedComponent> _destroyComponents;

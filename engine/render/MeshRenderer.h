@@ -44,12 +44,14 @@ public:
     void OnDisable() override;
 
 private:
+    friend class RenderWorld;
     Mesh _mesh;
     Color _color{0.8f, 0.8f, 0.8f, 1.0f};
     bool _castShadows = true;
     bool _hasDrawTransform = false;
     Matrix4 _drawTransform{1};
     RenderWorld* _world = nullptr;
+    int _worldSlot = -1;  // place in the render world's list
 };
 
 }  // namespace Engine

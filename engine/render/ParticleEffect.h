@@ -100,6 +100,7 @@ private:
 
     std::vector<Particle> _particles;
     RenderWorld* _world = nullptr;
+    int _worldSlot = -1;  // place in the render world's list
 };
 
 }  // namespace Engine

@@ -1,40 +1,61 @@
 #include "engine/render/RenderWorld.h"
 
-#include <algorithm>
-
 #include "engine/core/Runtime.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 
 namespace Engine {
 
-namespace {
 template <class T>
-void AddOnce(std::vector<T*>& list, T& item) {
-    if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
+void RenderWorld::SlotList<T>::Add(T& item) {
+    if (item._worldSlot >= 0) return;
+    item._worldSlot = int(items.size());
+    items.push_back(&item);
 }
+
 template <class T>
-void RemoveFrom(std::vector<T*>& list, T& item) {
-    list.erase(std::remove(list.begin(), list.end(), &item), list.end());
+void RenderWorld::SlotList<T>::Remove(T& item) {
+    if (item._worldSlot < 0) return;
+    items[size_t(item._worldSlot)] = nullptr;
+    item._worldSlot = -1;
+    hasHoles = true;
 }
-}  // namespace
+
+template <class T>
+const std::vector<T*>& RenderWorld::SlotList<T>::Read() const {
+    if (hasHoles) {
+        size_t kept = 0;
+        for (T* item : items) {
+            if (!item) continue;
+            item->_worldSlot = int(kept);
+            items[kept++] = item;
+        }
+        items.resize(kept);
+        hasHoles = false;
+    }
+    return items;
+}
 
 RenderWorld::RenderWorld(Runtime& runtime) : _runtime(runtime) { runtime.AddStep(FrameStep::LateUpdate, this); }
 
 void RenderWorld::Step(FrameStep) {
     const double now = _runtime.Time();
-    for (ParticleEffect* effect : _effects) effect->Simulate(now);
+    for (ParticleEffect* effect : Effects())
+        if (effect) effect->Simulate(now);
 }
 
 int RenderWorld::ParticleCount() const {
     int count = 0;
-    for (const ParticleEffect* effect : _effects) count += int(effect->Particles().size());
+    for (const ParticleEffect* effect : Effects()) count += int(effect->Particles().size());
     return count;
 }
 
-void RenderWorld::Register(MeshRenderer& renderer) { AddOnce(_renderers, renderer); }
-void RenderWorld::Unregister(MeshRenderer& renderer) { RemoveFrom(_renderers, renderer); }
-void RenderWorld::Register(ParticleEffect& effect) { AddOnce(_effects, effect); }
-void RenderWorld::Unregister(ParticleEffect& effect) { RemoveFrom(_effects, effect); }
+const std::vector<MeshRenderer*>& RenderWorld::Renderers() const { return _renderers.Read(); }
+const std::vector<ParticleEffect*>& RenderWorld::Effects() const { return _effects.Read(); }
+
+void RenderWorld::Register(MeshRenderer& renderer) { _renderers.Add(renderer); }
+void RenderWorld::Unregister(MeshRenderer& renderer) { _renderers.Remove(renderer); }
+void RenderWorld::Register(ParticleEffect& effect) { _effects.Add(effect); }
+void RenderWorld::Unregister(ParticleEffect& effect) { _effects.Remove(effect); }
 
 }  // namespace Engine

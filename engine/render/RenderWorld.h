@@ -19,8 +19,8 @@ public:
     void Step(FrameStep step) override;
 
     // In the order they were enabled.
-    const std::vector<MeshRenderer*>& Renderers() const { return _renderers; }
-    const std::vector<ParticleEffect*>& Effects() const { return _effects; }
+    const std::vector<MeshRenderer*>& Renderers() const;
+    const std::vector<ParticleEffect*>& Effects() const;
     // Particles alive over every effect.
     int ParticleCount() const;
 
@@ -30,9 +30,20 @@ public:
     void Unregister(ParticleEffect& effect);
 
 private:
+    // Items in the order they joined; each knows its slot, so leaving is constant time (unloading
+    // thousands stays linear). The holes it leaves are closed when the list is next read.
+    template <class T>
+    struct SlotList {
+        mutable std::vector<T*> items;
+        mutable bool hasHoles = false;
+        void Add(T& item);
+        void Remove(T& item);
+        const std::vector<T*>& Read() const;
+    };
+
     Runtime& _runtime;
-    std::vector<MeshRenderer*> _renderers;
-    std::vector<ParticleEffect*> _effects;
+    SlotList<MeshRenderer> _renderers;
+    SlotList<ParticleEffect> _effects;
 };
 
 }  // namespace Engine

@@ -88,6 +88,48 @@ TEST_F(LifecycleFixture, ComponentAddedDuringUpdateIsNotUpdatedInThatFrame) {
     EXPECT_EQ(Only(journal, "Spawned.Start"), (Journal{"Spawned.Start"}));
 }
 
+// Components that override only one of the two per-frame methods, and a type that adds Update
+// to a base that has neither: the runtime learns which types leave a method empty, and must still
+// call every override, in creation order, also for instances created after it learnt.
+struct LateOnly : Component {
+    Journal* journal;
+    explicit LateOnly(Journal& j) : journal(&j) {}
+    void LateUpdate() override { journal->push_back(GetGameObject().Name() + ".LateUpdate"); }
+};
+struct Quiet : Component {};
+struct LoudQuiet : Quiet {
+    Journal* journal;
+    explicit LoudQuiet(Journal& j) : journal(&j) {}
+    void Update() override { journal->push_back(GetGameObject().Name() + ".Update"); }
+};
+
+TEST_F(LifecycleFixture, OnlyOverriddenPerFrameMethodsRunAndKeepCreationOrder) {
+    runtime.CreateGameObject("Q1").AddComponent<Quiet>();
+    runtime.CreateGameObject("L1").AddComponent<LateOnly>(journal);
+    runtime.CreateGameObject("R1").AddComponent<Recorder>(journal);
+    runtime.CreateGameObject("D1").AddComponent<LoudQuiet>(journal);
+    runtime.Frame();
+    runtime.CreateGameObject("Q2").AddComponent<Quiet>();
+    runtime.CreateGameObject("D2").AddComponent<LoudQuiet>(journal);
+    GameObject& l2 = runtime.CreateGameObject("L2");
+    l2.AddComponent<LateOnly>(journal);
+    runtime.CreateGameObject("R2").AddComponent<Recorder>(journal);
+    journal.clear();
+    runtime.Frame();
+    const Journal both{"R1.Update", "D1.Update", "D2.Update", "R2.Update",
+                       "L1.LateUpdate", "R1.LateUpdate", "L2.LateUpdate", "R2.LateUpdate"};
+    EXPECT_EQ(Only(journal, "Update"), both);
+    // A component switched off and on again, and one destroyed, keep the others' order.
+    l2.GetComponent<LateOnly>()->SetEnabled(false);
+    l2.GetComponent<LateOnly>()->SetEnabled(true);
+    Destroy(*runtime.Scenes().ActiveScene().RootObjects()[1]);
+    runtime.Frame();
+    journal.clear();
+    runtime.Frame();
+    EXPECT_EQ(Only(journal, "Update"), (Journal{"R1.Update", "D1.Update", "D2.Update", "R2.Update", "R1.LateUpdate",
+                                                "L2.LateUpdate", "R2.LateUpdate"}));
+}
+
 TEST_F(LifecycleFixture, InactiveObjectIsCreatedOnlyWhenFirstActivated) {
     GameObject& object = runtime.CreateGameObject("Sleeper");
     object.SetActive(false);
