@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/ui/Button.h"
@@ -105,8 +107,15 @@ public:
         line << '\n';
     }
 
-    // After each frame: the watched objects whose position or yaw changed.
-    void AfterFrame() {
+    // After each frame: the frame's sounds, then the watched objects whose position or yaw changed.
+    void AfterFrame(const Engine::RecordingAudio& sounds) {
+        for (const Engine::RecordingAudio::Played& played : sounds) {
+            auto& line = Line() << "sound " << played.clip;
+            if (played.pitch != 1) line << " pitch " << Format("%.2f", played.pitch);
+            if (played.loop) line << " loop";
+            line << '\n';
+        }
+        if (sounds.Overflow() > 0) Line() << "sound ... " << sounds.Overflow() << " more\n";
         for (size_t i = 0; i < _watch.size(); ++i) {
             Engine::GameObject* object = FindObject(_runtime, _watch[i]);
             std::string state = "absent";
@@ -230,8 +239,11 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out, std::vector<Lev
     settings.fixedDeltaTime = options.deltaTime;
     settings.seed = options.seed;
     settings.loadFrames = options.loadFrames;
+    // The headless sound output: what each frame played, for the trace. It outlives the runtime.
+    Engine::RecordingAudio sounds;
     GameHost host(settings, *prefsBackend);
     Engine::Runtime& runtime = host.GetRuntime();
+    runtime.GetSystem<Engine::AudioSystem>().SetBackend(&sounds);
     log.SetRuntime(&runtime);
     RunnerTrace trace(runtime, out, options.watch);
     // The trace dies before the runtime: take it off on every way out, so unloading scenes calls
@@ -302,7 +314,7 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out, std::vector<Lev
         if (bot) bot->BeforeFrame();
         if (tapper) tapper->BeforeFrame();
         platform.Step();
-        if (options.trace) trace.AfterFrame();
+        if (options.trace) trace.AfterFrame(sounds);
         if (frame == 0 && runtime.Scenes().ActiveScene().Name() != first) return 2;  // the start scene did not load
         met = log.Seen() || (!options.untilScene.empty() && runtime.Scenes().ActiveScene().Name() == options.untilScene);
         if (runtime.QuitRequested()) break;

@@ -201,10 +201,12 @@ void TapFeedback::Answer(const PendingTap& tap) {
         _flashAge = _flashZone ? 0.0f : -1.0f;
         const Engine::Collider* zone = _flashZone.Get();
         FeedbackTrace::Report("accepted", zone ? &zone->GetGameObject() : nullptr);
+        if (ITapAnswerListener* listener = _answerListener.Get()) listener->OnTapAnswered(TapRefusal::None);
         return;
     }
     const TapRefusal reason = tap.reason == TapRefusal::None ? TapRefusal::Dropped : tap.reason;
     FeedbackTrace::Report("refused", nullptr, TapRefusalName(reason));
+    if (ITapAnswerListener* listener = _answerListener.Get()) listener->OnTapAnswered(reason);
 }
 
 void TapFeedback::ShowMark(Engine::Vector2 pixel, bool refused) {

@@ -47,6 +47,14 @@ enum class TapRefusal {
 // "walking", "hands-busy", "nothing-wrappable", "out-of-reach", "finished", "caught", "dropped".
 const char* TapRefusalName(TapRefusal refusal);
 
+// Told of every answer TapFeedback gives, in the frame it gives it (the game's sounds).
+class ITapAnswerListener {
+public:
+    virtual ~ITapAnswerListener() = default;
+    // reason is None for a tap the attack took; a tap during a cut scene gets no answer.
+    virtual void OnTapAnswered(TapRefusal reason) = 0;
+};
+
 class TapFeedback : public Engine::Component {
 public:
     static void Describe(Engine::TypeBuilder<TapFeedback>&) {}
@@ -62,6 +70,8 @@ public:
     // Taps answered since the level started, and how many of them were not taken.
     int Taps() const { return _taps; }
     int Refused() const { return _refused; }
+    // One listener, a component held by a weak handle (absent once destroyed); nullptr: none.
+    void SetAnswerListener(ITapAnswerListener* listener) { _answerListener = listener; }
 
 private:
     static constexpr int MARK_COUNT = 4;
@@ -109,6 +119,7 @@ private:
     bool _listening = false;
     int _taps = 0;
     int _refused = 0;
+    Engine::Ref<ITapAnswerListener> _answerListener;
 };
 
 }  // namespace Presentation

@@ -1,0 +1,207 @@
+#include "game/presentation/GameSounds.h"
+
+#include <cmath>
+
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/IEnemy.h"
+#include "game/enemies/WrappingZone.h"
+#include "game/events/EventBus.h"
+#include "game/presentation/GameSoundBank.h"
+#include "game/presentation/TapFeedback.h"
+#include "game/ui/CoinView.h"
+#include "game/ui/MoneyEmiter.h"
+
+namespace Presentation {
+
+namespace {
+
+using namespace Services::Events;
+using Gameplay::Level::Character::Enemies::Enemy;
+using Gameplay::Level::Character::Enemies::ISecondaryCharacter;
+using Gameplay::Level::UI::Money::MoneyEmiter;
+using Gameplay::Level::WrappingItem::WrappingZone;
+
+// Levels, 0..1: the loop and the clicks sit under the moments that matter.
+constexpr float TAPE_VOLUME = 0.55f;
+constexpr float CLICK_VOLUME = 0.8f;
+constexpr float TICK_VOLUME = 0.7f;
+constexpr float COIN_VOLUME = 0.6f;
+constexpr float CHEER_VOLUME = 0.7f;
+
+}  // namespace
+
+// Listening from creation to destruction, as TapFeedback does: a listener taken off the bus inside
+// a dispatch would make the bus skip the next one for that record.
+void GameSounds::OnCreate() { AddListeners(); }
+
+void GameSounds::OnDisable() {
+    if (auto* audio = GetGameObject().GetScene().GetRuntime().FindSystem<Engine::AudioSystem>()) audio->Stop(_tape);
+    _tape = {};
+}
+
+void GameSounds::OnDestroy() {
+    RemoveListeners();
+    if (TapFeedback* feedback = _tapFeedback.Get()) feedback->SetAnswerListener(nullptr);
+    for (const auto& ref : _buttons)
+        if (Engine::Button* button = ref.Get()) button->RemoveListener(*this, &GameSounds::OnClick);
+    _buttons.clear();
+}
+
+void GameSounds::AddListeners() {
+    if (_listening) return;
+    EventBus<PlayerStartWrap>::AddListener(this, &GameSounds::OnStartWrap, false);
+    EventBus<PlayerStopWrap>::AddListener(this, &GameSounds::OnStopWrap, false);
+    EventBus<BossTakeDamageEvent>::AddListener(this, &GameSounds::OnBossDamage, false);
+    EventBus<GameCompletedEvent>::AddListener(this, &GameSounds::OnWin, false);
+    EventBus<GameLoseEvent>::AddListener(this, &GameSounds::OnLose, false);
+    _listening = true;
+}
+
+void GameSounds::RemoveListeners() {
+    if (!_listening) return;
+    EventBus<PlayerStartWrap>::RemoveListener(this, &GameSounds::OnStartWrap);
+    EventBus<PlayerStopWrap>::RemoveListener(this, &GameSounds::OnStopWrap);
+    EventBus<BossTakeDamageEvent>::RemoveListener(this, &GameSounds::OnBossDamage);
+    EventBus<GameCompletedEvent>::RemoveListener(this, &GameSounds::OnWin);
+    EventBus<GameLoseEvent>::RemoveListener(this, &GameSounds::OnLose);
+    _listening = false;
+}
+
+void GameSounds::Start() {
+    Engine::Scene& scene = GetGameObject().GetScene();
+    Engine::AudioSystem& audio = scene.GetRuntime().GetSystem<Engine::AudioSystem>();
+    const Engine::ClipBank& bank = GameSoundBank();
+    audio.SetClips(bank.Clips(), bank.Count());
+    static constexpr const char* NAMES[CLIP_COUNT] = {Sound::CLICK,      Sound::TICK,     Sound::GLOVE_OUT, Sound::GLOVE_BACK,
+                                                      Sound::TAPE,       Sound::ZONE_DONE, Sound::ENEMY_FALL, Sound::BOSS_HIT,
+                                                      Sound::COIN,       Sound::WIN,      Sound::LOSE,      Sound::CHEER};
+    for (int i = 0; i < CLIP_COUNT; ++i) _clips[size_t(i)] = audio.FindClip(NAMES[i]);
+    _playedFrame.fill(UINT64_MAX);
+    for (int i = 0; i < COIN_STEPS; ++i) _coinPitches[size_t(i)] = float(std::exp2(i / 12.0));
+
+    std::vector<WrappingZone*> zones;
+    std::vector<Enemy*> enemies;
+    std::vector<Engine::Button*> buttons;
+    std::vector<ISecondaryCharacter*> bystanders;
+    std::vector<TapFeedback*> feedback;
+    std::vector<MoneyEmiter*> emitters;
+    // Inactive objects too: the win screen and its coin emitter show only at the end.
+    scene.ForEachObject([&](Engine::GameObject& object) {
+        object.GetComponents(zones);
+        object.GetComponents(enemies);
+        object.GetComponents(buttons);
+        object.GetComponents(bystanders);
+        object.GetComponents(feedback);
+        object.GetComponents(emitters);
+    });
+    _zones.clear();
+    for (WrappingZone* zone : zones) _zones.push_back({zone, zone->IsWrapping()});
+    _enemies.clear();
+    for (Enemy* enemy : enemies) _enemies.push_back({enemy, enemy->IsAlive()});
+    for (Engine::Button* button : buttons) {
+        button->AddListener(*this, &GameSounds::OnClick);
+        _buttons.emplace_back(button);
+    }
+    _bystanders = !bystanders.empty();
+    if (!feedback.empty()) {
+        _tapFeedback = feedback.front();
+        feedback.front()->SetAnswerListener(this);
+    }
+    if (!emitters.empty()) _emitter = emitters.front();
+}
+
+void GameSounds::LateUpdate() {
+    for (WatchedZone& watched : _zones) {
+        const WrappingZone* zone = watched.zone.Get();
+        if (!zone || watched.finished) continue;
+        // Finished by tape, not deactivated with its enemy.
+        if (zone->IsWrapping() && zone->WrappingCount() <= 0) Play(ZONE_DONE);
+        watched.finished = zone->IsWrapping();
+    }
+    for (WatchedEnemy& watched : _enemies) {
+        const Enemy* enemy = watched.enemy.Get();
+        if (!enemy) continue;
+        if (watched.alive && !enemy->IsAlive()) Play(ENEMY_FALL);
+        watched.alive = enemy->IsAlive();
+    }
+    WatchCoins();
+}
+
+void GameSounds::OnTapAnswered(TapRefusal reason) {
+    if (reason != TapRefusal::None && IsActiveAndEnabled()) Play(TICK, TICK_VOLUME);
+}
+
+void GameSounds::WatchCoins() {
+    const MoneyEmiter* emitter = _emitter.Get();
+    if (!emitter) return;
+    const auto& coins = emitter->Coins();
+    for (size_t i = 0; i < coins.size() && i < COIN_CAPACITY; ++i) {
+        const Gameplay::Level::UI::Money::CoinView* coin = coins[i].Get();
+        if (!coin) continue;
+        // A new emission puts new coins in the list: they start hidden.
+        if (_coinIds[i] != coin) {
+            if (i == 0) _coinsLanded = 0;
+            _coinIds[i] = coin;
+            _coinStates[i] = CoinState::Hidden;
+        }
+        const bool active = coin->GetGameObject().ActiveInHierarchy();
+        if (_coinStates[i] == CoinState::Hidden && active) _coinStates[i] = CoinState::Flying;
+        // The counter hides each coin that reaches it.
+        else if (_coinStates[i] == CoinState::Flying && !active) {
+            _coinStates[i] = CoinState::Landed;
+            Play(COIN, COIN_VOLUME, _coinPitches[size_t(std::min(_coinsLanded, COIN_STEPS - 1))]);
+            ++_coinsLanded;
+        }
+    }
+}
+
+void GameSounds::OnStartWrap(const PlayerStartWrap&) {
+    if (!IsActiveAndEnabled()) return;
+    Play(GLOVE_OUT);
+    Engine::AudioSystem& audio = GetGameObject().GetScene().GetRuntime().GetSystem<Engine::AudioSystem>();
+    audio.Stop(_tape);
+    _tape = audio.Play(_clips[TAPE], {.volume = TAPE_VOLUME, .loop = true});
+}
+
+void GameSounds::OnStopWrap(const PlayerStopWrap&) {
+    if (!IsActiveAndEnabled()) return;
+    GetGameObject().GetScene().GetRuntime().GetSystem<Engine::AudioSystem>().Stop(_tape);
+    _tape = {};
+    Play(GLOVE_BACK);
+}
+
+void GameSounds::OnBossDamage(const BossTakeDamageEvent&) {
+    if (IsActiveAndEnabled()) Play(BOSS_HIT);
+}
+
+void GameSounds::OnWin(const GameCompletedEvent&) {
+    if (!IsActiveAndEnabled()) return;
+    Play(WIN);
+    if (_bystanders) Play(CHEER, CHEER_VOLUME);
+}
+
+void GameSounds::OnLose(const GameLoseEvent&) {
+    if (IsActiveAndEnabled()) Play(LOSE);
+}
+
+void GameSounds::OnClick() {
+    if (IsActiveAndEnabled()) Play(CLICK, CLICK_VOLUME);
+}
+
+void GameSounds::Play(Clip clip, float volume, float pitch) {
+    // One of a kind a frame (the boss hears two hits at its last one), but every coin: each has a pitch of its own.
+    const uint64_t frame = GetGameObject().GetScene().GetRuntime().FrameCount();
+    if (clip != COIN && _playedFrame[size_t(clip)] == frame) return;
+    _playedFrame[size_t(clip)] = frame;
+    GetGameObject().GetScene().GetRuntime().GetSystem<Engine::AudioSystem>().Play(_clips[size_t(clip)],
+                                                                                 {.volume = volume, .pitch = pitch});
+}
+
+}  // namespace Presentation
+
+TAPEWISE_REGISTER_COMPONENT(Presentation::GameSounds);
