@@ -200,7 +200,10 @@ Sounds Parse(const std::string& path) {
             Layer layer;
             layer.wave = wave->second;
             layer.seed = uint32_t(lineNumber * 2654435761u) | 1;
-            for (const auto& [key, value] : keys) {
+            // Named copies, not structured bindings: clang 14 cannot capture those in a lambda.
+            for (const auto& entry : keys) {
+                const std::string& key = entry.first;
+                const std::string& value = entry.second;
                 double a = 0, b = 0;
                 const bool pair = Pair(value, a, b);
                 auto needPair = [&](double low, double high) {
