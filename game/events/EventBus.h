@@ -13,6 +13,8 @@
 // added during a dispatch is called in it, and removing an entry at or before the current position
 // skips the entry that followed (it is called on the next raise). Main thread only; no locks.
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -23,6 +25,40 @@
 #include "game/events/EventTrace.h"
 
 namespace Services::Events {
+
+namespace Detail {
+// A plain function that a non-virtual member function pointer stands for, and the receiver it
+// expects, read from the member pointer's representation on the ABIs we build for (x86 Itanium;
+// ARM and WebAssembly keep the virtual mark in the adjustment instead). Both pass the receiver as
+// a hidden first argument, so the method can be called as fn(receiver, evt): one indirect call
+// in place of a thunk calling through the member pointer. False for virtual methods and on other
+// ABIs, which keep the thunk.
+template <class Method>
+bool DirectCallOf(void* receiver, Method method, void*& fn, void*& target) {
+#if defined(__x86_64__) || defined(__i386__) || defined(__wasm__) || defined(__aarch64__) || defined(__arm__)
+    struct Parts {
+        uintptr_t ptr;
+        ptrdiff_t adj;
+    };
+    if constexpr (sizeof(Method) == sizeof(Parts)) {
+        Parts parts;
+        std::memcpy(&parts, &method, sizeof(parts));
+#if defined(__wasm__) || defined(__aarch64__) || defined(__arm__)
+        if (parts.adj & 1) return false;
+        const ptrdiff_t adjust = parts.adj >> 1;
+#else
+        if (parts.ptr & 1) return false;
+        const ptrdiff_t adjust = parts.adj;
+#endif
+        std::memcpy(&fn, &parts.ptr, sizeof(fn));
+        target = static_cast<char*>(receiver) + adjust;
+        return fn != nullptr;
+    }
+#endif
+    (void)receiver, (void)method, (void)fn, (void)target;
+    return false;
+}
+}  // namespace Detail
 
 template <class T>
 class EventListener {
@@ -39,10 +75,15 @@ public:
             std::memcpy(&method, h, sizeof(method));
             (static_cast<C*>(r)->*method)(evt);
         };
+        void* fn = nullptr;
+        if (Detail::DirectCallOf(receiver, handler, fn, _target)) _direct = reinterpret_cast<Direct>(fn);
     }
 
     bool IsPresent() const { return _call != nullptr; }
-    void operator()(const T& evt) const { _call(_receiver, _handler, evt); }
+    void operator()(const T& evt) const {
+        if (_direct) _direct(_target, evt);
+        else _call(_receiver, _handler, evt);
+    }
     // Same receiving object and same handler.
     bool operator==(const EventListener& other) const {
         return _receiver == other._receiver && _call == other._call &&
@@ -50,9 +91,13 @@ public:
     }
 
 private:
+    using Direct = void (*)(void*, const T&);
     void* _receiver = nullptr;
     alignas(void*) unsigned char _handler[2 * sizeof(void*)] = {};
     void (*_call)(void*, const unsigned char*, const T&) = nullptr;
+    // The method itself and its receiver, where the member pointer gives them (non-virtual).
+    Direct _direct = nullptr;
+    void* _target = nullptr;
 };
 
 template <class T>

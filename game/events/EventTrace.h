@@ -13,8 +13,14 @@ namespace Services::Events {
 namespace EventTrace {
 using Sink = void (*)(void* context, std::string_view eventType, const std::string& payload);
 void SetSink(Sink sink, void* context);
-bool IsOn();
 void Raised(std::string_view eventType, const std::string& payload);
+
+namespace Detail {
+inline Sink s_sink = nullptr;
+inline void* s_context = nullptr;
+}  // namespace Detail
+// Inline: a raise with tracing off calls nothing out of line.
+inline bool IsOn() { return Detail::s_sink != nullptr; }
 }  // namespace EventTrace
 
 // The short type name of an event ("GameCompletedEvent").

@@ -84,6 +84,53 @@ TEST(EventBusTest, RemovalMatchesTheReceivingObjectAndTheHandler) {
     EXPECT_EQ(EventBus<E>::ListenerCount(), 0);
 }
 
+// Handlers the bus calls without a thunk (plain methods) and through one (virtual methods), on
+// receivers whose handler's class sits at an offset inside them: each reaches its own object.
+struct Padding {
+    virtual ~Padding() = default;
+    double unused[3] = {};
+};
+template <class E>
+struct Counter {
+    Counter(Journal* journal, std::string name) : journal(journal), name(std::move(name)) {}
+    Journal* journal;
+    std::string name;
+    void On(const E& evt) { journal->push_back(name + std::to_string(evt.value)); }
+    virtual void OnVirtual(const E& evt) { journal->push_back(name + ".virtual" + std::to_string(evt.value)); }
+    virtual ~Counter() = default;
+};
+template <class E>
+struct Derived : Padding, Counter<E> {
+    Derived(Journal* journal, std::string name) : Counter<E>(journal, std::move(name)) {}
+    void OnVirtual(const E& evt) override { this->journal->push_back(this->name + ".override" + std::to_string(evt.value)); }
+    void OnOwn(const E& evt) { this->journal->push_back(this->name + ".own" + std::to_string(evt.value)); }
+};
+
+TEST(EventBusTest, PlainAndVirtualHandlersReachTheirReceiverThroughAnyBase) {
+    using E = Ping<20>;
+    Journal journal;
+    Counter<E> plain{&journal, "p"};
+    Derived<E> derived(&journal, "d");
+    Counter<E>* base = &derived;
+    EventBus<E>::AddListener(&plain, &Counter<E>::On, false);
+    EventBus<E>::AddListener(base, &Counter<E>::On, false);
+    EventBus<E>::AddListener(base, &Counter<E>::OnVirtual, false);
+    EventBus<E>::AddListener(&derived, &Derived<E>::OnOwn, false);
+    EventBus<E>::AddListener(&plain, &Counter<E>::OnVirtual, false);
+    Raise<E>(1);
+    EXPECT_EQ(journal, (Journal{"p1", "d1", "d.override1", "d.own1", "p.virtual1"}));
+
+    EventBus<E>::RemoveListener(base, &Counter<E>::OnVirtual);
+    EventBus<E>::RemoveListener(&plain, &Counter<E>::On);
+    journal.clear();
+    Raise<E>(2);
+    EXPECT_EQ(journal, (Journal{"d2", "d.own2", "p.virtual2"}));
+    EventBus<E>::RemoveListener(base, &Counter<E>::On);
+    EventBus<E>::RemoveListener(&derived, &Derived<E>::OnOwn);
+    EventBus<E>::RemoveListener(&plain, &Counter<E>::OnVirtual);
+    EXPECT_EQ(EventBus<E>::ListenerCount(), 0);
+}
+
 // Listeners x, y, z in that order; during the first raise one of them removes one of them.
 // Entries are walked by position: removing the current entry or an earlier one skips the entry
 // after the current one until the next raise.
