@@ -1,6 +1,6 @@
 // Whole-game benchmarks on generated levels built from the game's own prefabs:
 // - a level of 10 enemy areas of 5 enemies each, played headless: frames simulated per second;
-// - one area whose N enemies (10 to 1,000) all walk toward the player: cost per frame.
+// - one area whose N enemies (10 to 2,000) all walk toward the player: cost per frame.
 // The levels are written into a scratch content folder laid over the game's content, which gives
 // the prefabs, settings and animator controllers.
 
@@ -83,6 +83,8 @@ struct Level {
     Engine::ContentSceneSource content{runtime.Content()};
     explicit Level(const std::string& scene) : folder(MakeContent(scene)) {
         runtime.Content() = Engine::ContentFolders({folder, std::string(TAPEWISE_SOURCE_DIR) + "/content"});
+        // 2,000 enemies of 42 objects each are far beyond any level of the game.
+        content.SetBuildLimits({200000, 10000000});
         content.Attach(runtime.Scenes());
         runtime.Scenes().LoadScene("Boot");
         runtime.Frame();
@@ -128,7 +130,7 @@ void WalkingEnemies(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = double(Bench::g_allocations.load() - before) / double(state.iterations());
 }
-BENCHMARK(WalkingEnemies)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(WalkingEnemies)->Arg(10)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // The same kind of area (10 walking enemies) with a finger on the middle of the screen every
 // quarter of a second, with the game's screens (Arg 1: level label, progress bar, tutorial, tap and

@@ -57,7 +57,6 @@ const std::initializer_list<const char*> TRANSFORM_KEYS = {"position", "rotation
 // stays far below each: its largest level builds ~750 objects, its prefabs hold no prefabs, and
 // its objects nest 7 deep. A file past one fails with a message, never by exhausting the stack or
 // the memory (2 instances of a prefab holding 2 of the next, 24 times over, are 2^24 objects).
-constexpr size_t MAX_OBJECTS_PER_BUILD = 20000;
 constexpr size_t MAX_PREFAB_NESTING = 16;
 constexpr int MAX_HIERARCHY_DEPTH = 64;
 
@@ -70,7 +69,8 @@ std::string Subject(const std::string& id, const std::string& name, size_t index
 class Builder {
 public:
     // rootName: the scene being built, or the prefab instanced at run time (for messages).
-    Builder(ContentStore& store, std::string rootName) : _context(store), _rootName(std::move(rootName)) {}
+    Builder(ContentStore& store, std::string rootName, const ContentSceneSource::BuildLimits& limits)
+        : _context(store, limits.values), _rootName(std::move(rootName)), _maxObjects(limits.objects) {}
 
     LoadContext& Context() { return _context; }
     int Errors() const { return _context.Errors(); }
@@ -96,7 +96,7 @@ private:
     void RegisterId(const std::string& fullId, const std::string& shown, int index, const Location& where);
     void CheckKeys(const Json& object, std::initializer_list<const char*> allowed, const Location& where, const std::string& path);
     GameObject& CreateObject(Scene& scene, int index, Transform* parent, bool inactive);
-    // True (after reporting it once) when one more object would pass MAX_OBJECTS_PER_BUILD.
+    // True (after reporting it once) when one more object would pass _maxObjects.
     bool OverBudget(const Location& where);
     // "Level01 -> EnemyArea -> Enemy": the file being built and the prefabs it is inside of.
     std::string ChainText(const std::string& last) const;
@@ -109,6 +109,7 @@ private:
     int _unnamedInstances = 0;
     std::string _rootName;    // the scene's name, or the prefab a run-time instance is made of
     bool _overLimit = false;  // a limit was passed: the build stops adding and fails
+    size_t _maxObjects;
 };
 
 void Builder::CheckKeys(const Json& object, std::initializer_list<const char*> allowed, const Location& where,
@@ -198,9 +199,9 @@ int Builder::AddList(const Json& doc, const Location& file, bool isPrefab) {
 
 bool Builder::OverBudget(const Location& where) {
     if (_overLimit) return true;
-    if (_plans.size() < MAX_OBJECTS_PER_BUILD) return false;
+    if (_plans.size() < _maxObjects) return false;
     _overLimit = true;
-    _context.Report(where, "", "the build expands to more than " + std::to_string(MAX_OBJECTS_PER_BUILD) +
+    _context.Report(where, "", "the build expands to more than " + std::to_string(_maxObjects) +
                                    " objects (prefabs: " + ChainText("") + ")");
     return true;
 }
@@ -539,6 +540,7 @@ struct ContentSceneSource::Impl {
     explicit Impl(const ContentFolders& folders) : store(folders) {}
     ContentStore store;
     int instances = 0;
+    BuildLimits limits;
 };
 
 bool IsPlainName(std::string_view name) {
@@ -548,6 +550,8 @@ bool IsPlainName(std::string_view name) {
 ContentSceneSource::ContentSceneSource(const ContentFolders& folders) : _impl(std::make_unique<Impl>(folders)) {}
 
 ContentSceneSource::~ContentSceneSource() = default;
+
+void ContentSceneSource::SetBuildLimits(const BuildLimits& limits) { _impl->limits = limits; }
 
 const ContentFolders& ContentSceneSource::Folders() const { return _impl->store.Folders(); }
 
@@ -608,7 +612,7 @@ bool ContentSceneSource::BuildSceneFile(const std::string& path, const std::stri
         Log::Error(file.file + ": " + why);
         return false;
     }
-    Builder builder(_impl->store, name);
+    Builder builder(_impl->store, name, _impl->limits);
     builder.AddList(doc, file, false);
     builder.ResolveParents();
     // On with the build even after errors, so every independent problem of the file is reported;
@@ -631,7 +635,7 @@ GameObject* ContentSceneSource::InstantiateAt(const std::string& name, Transform
                                               const Quaternion* rotation) {
     assert((parent || Runtime::Current()) && "Instantiate: no engine running: create an Engine::Runtime first");
     Scene& scene = parent ? parent->GetGameObject().GetScene() : Runtime::Get().Scenes().ActiveScene();
-    Builder builder(_impl->store, "run-time instance");
+    Builder builder(_impl->store, "run-time instance", _impl->limits);
     Json entry = Json::object();
     entry["prefab"] = name;
     Location file;

@@ -27,8 +27,9 @@
 // Ref to an interface (or component class) also takes "#objectId" and finds the first match.
 //
 // Every file is read bounded (engine/content/JsonFile.h: a regular file, 4 MB, 64 levels, no
-// repeated keys), and one build stops with a message past 20,000 objects, 1,000,000 values read
-// (LoadContext.h), prefabs nested 16 deep or objects nested 64 deep. Scene, prefab and asset names are plain file names (IsPlainName).
+// repeated keys), and one build stops with a message past 20,000 objects or 1,000,000 values read
+// (LoadContext.h; both settable: SetBuildLimits), prefabs nested 16 deep or objects nested 64 deep.
+// Scene, prefab and asset names are plain file names (IsPlainName).
 
 #include <memory>
 #include <string>
@@ -60,6 +61,13 @@ public:
     ContentSceneSource& operator=(const ContentSceneSource&) = delete;
 
     const ContentFolders& Folders() const;
+    // What one scene build or instance may expand to before it fails; the defaults are far above
+    // the game's levels, benchmarks of crowds raise them.
+    struct BuildLimits {
+        size_t objects = 20000;
+        size_t values = 1000000;  // read, counted again for every instance of a prefab (LoadContext.h)
+    };
+    void SetBuildLimits(const BuildLimits& limits);
 
     // Reads build.json into scenes' build list and makes this source the scenes' source; false
     // (after logging why) when build.json is missing or malformed.

@@ -136,9 +136,9 @@ void LoadContext::Report(const Location& where, std::string_view fullPath, std::
 bool LoadContext::Spend(const Location& where, size_t values, std::string_view path) {
     if (_overBudget) return false;
     _valuesRead += values;
-    if (_valuesRead <= MAX_VALUES_PER_BUILD) return true;
+    if (_valuesRead <= _maxValues) return true;
     _overBudget = true;
-    Report(where, path, "the build reads more than " + std::to_string(MAX_VALUES_PER_BUILD) +
+    Report(where, path, "the build reads more than " + std::to_string(_maxValues) +
                           " values (fields, list elements and keys, counted again for every instance of a prefab)");
     return false;
 }

@@ -65,7 +65,8 @@ private:
 
 class LoadContext {
 public:
-    explicit LoadContext(ContentStore& store) : _store(&store) {}
+    // maxValues: the budget of Spend.
+    explicit LoadContext(ContentStore& store, size_t maxValues = MAX_VALUES_PER_BUILD) : _store(&store), _maxValues(maxValues) {}
 
     ContentStore& Store() const { return *_store; }
 
@@ -76,7 +77,7 @@ public:
     int Errors() const { return _errors; }
 
     // Counts values about to be read; false, after reporting it once, when the build would read
-    // more than MAX_VALUES_PER_BUILD. Once false, always false: the caller skips the values.
+    // more than its budget (MAX_VALUES_PER_BUILD unless given). Once false, always false: the caller skips the values.
     // path: the field whose values they are, for the message.
     bool Spend(const Location& where, size_t values, std::string_view path = {});
     bool OverBudget() const { return _overBudget; }
@@ -95,6 +96,7 @@ private:
     ContentStore* _store;
     int _errors = 0;
     size_t _valuesRead = 0;
+    size_t _maxValues;
     bool _overBudget = false;
     std::unordered_set<std::string> _reported;
     std::unordered_map<std::string, int> _ids;
