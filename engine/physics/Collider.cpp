@@ -13,7 +13,7 @@
 namespace Engine {
 
 void Collider::Describe(TypeBuilder<Collider>& type) {
-    type.Field("isTrigger", &Collider::_isTrigger).Field("center", &Collider::_center);
+    type.Field("isTrigger", &Collider::_isTrigger).Field("center", &Collider::_center).Field("queryOnly", &Collider::_queryOnly);
 }
 
 Collider::~Collider() {
@@ -28,6 +28,12 @@ void Collider::OnCreate() {
 void Collider::OnEnable() { _world->AddCollider(*this); }
 
 void Collider::OnDisable() { _world->RemoveCollider(*this); }
+
+void Collider::SetQueryOnly(bool queryOnly) {
+    if (queryOnly == _queryOnly) return;
+    if (_world) _world->SetQueryOnly(*this, queryOnly);
+    else _queryOnly = queryOnly;
+}
 
 void Collider::SetCenter(const Vector3& center) {
     _center = center;

@@ -12,6 +12,8 @@
 // - A collider takes part while it is enabled and its object is active: it joins its runtime's
 //   physics world in OnEnable and leaves in OnDisable.
 // - Raycasts (Physics.h) hit colliders on the layers of their mask; triggers only when asked.
+// - A query-only collider (tap targets) is seen by raycasts alone: it has no contacts and stops
+//   nothing, and costs nothing in a physics step (its shape is taken when a raycast needs it).
 
 #include <cstdint>
 
@@ -32,13 +34,17 @@ class Rigidbody;
 
 class Collider : public Component {
 public:
-    // Scene fields: isTrigger, center.
+    // Scene fields: isTrigger, center, queryOnly.
     static void Describe(TypeBuilder<Collider>& type);
     ~Collider() override;
 
     // Triggers report contacts and let bodies through; raycasts see them only when asked. Default false.
     bool IsTrigger() const { return _isTrigger; }
     void SetIsTrigger(bool isTrigger) { _isTrigger = isTrigger; }
+    // Seen by raycasts only: no contacts, no pushing. Switching it on ends the collider's contacts
+    // (their exits are delivered at once). Default false.
+    bool QueryOnly() const { return _queryOnly; }
+    void SetQueryOnly(bool queryOnly);
     // The shape's centre in the object's local space (so it is scaled and turned with it). Default 0.
     const Vector3& Center() const { return _center; }
     void SetCenter(const Vector3& center);
@@ -66,6 +72,7 @@ private:
     friend class TriggerContacts;
 
     bool _isTrigger = false;
+    bool _queryOnly = false;
     Vector3 _center{0};
     PhysicsWorld* _world = nullptr;
     RegistrySlot _slot;
@@ -76,7 +83,7 @@ private:
 // An oriented box: size along the object's local axes, times its scale.
 class BoxCollider final : public Collider {
 public:
-    // Scene fields: isTrigger, center, size.
+    // Scene fields: isTrigger, center, queryOnly, size.
     static void Describe(TypeBuilder<BoxCollider>& type);
 
     // Edge lengths in local units. Default (1, 1, 1).
@@ -92,7 +99,7 @@ private:
 // A sphere; its radius scales with the largest of the object's scale components.
 class SphereCollider final : public Collider {
 public:
-    // Scene fields: isTrigger, center, radius.
+    // Scene fields: isTrigger, center, queryOnly, radius.
     static void Describe(TypeBuilder<SphereCollider>& type);
 
     // Local units. Default 0.5.
@@ -112,7 +119,7 @@ enum class CapsuleAxis : uint8_t { X = 0, Y = 1, Z = 2 };
 // with the object's scale along the axis, the radius with the larger of the other two.
 class CapsuleCollider final : public Collider {
 public:
-    // Scene fields: isTrigger, center, radius, height, axis ("X", "Y", "Z").
+    // Scene fields: isTrigger, center, queryOnly, radius, height, axis ("X", "Y", "Z").
     static void Describe(TypeBuilder<CapsuleCollider>& type);
 
     // Local units. Default 0.5.

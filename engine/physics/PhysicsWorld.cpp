@@ -12,20 +12,31 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SetCellSize(float cellSize) {
     _grid.SetCellSize(cellSize);
-    _shapesChanged = true;
+    _queryGrid.SetCellSize(cellSize);
+    MarkShapesChanged();
 }
 
-void PhysicsWorld::AddCollider(Collider& collider) { _colliders.Add(collider); }
+void PhysicsWorld::AddCollider(Collider& collider) { RegistryOf(collider).Add(collider); }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
     // Out of the registry first: a query made from an exit callback no longer sees it.
-    _colliders.Remove(collider);
+    RegistryOf(collider).Remove(collider);
     _contacts.Remove(collider);
 }
 
 void PhysicsWorld::ForgetCollider(Collider& collider) {
-    _colliders.Remove(collider);
+    RegistryOf(collider).Remove(collider);
     _contacts.Remove(collider, false);
+}
+
+void PhysicsWorld::SetQueryOnly(Collider& collider, bool queryOnly) {
+    const bool registered = collider._slot.registered;
+    if (registered) RegistryOf(collider).Remove(collider);
+    collider._queryOnly = queryOnly;
+    if (!registered) return;
+    // The exits may disable the collider (or disable and enable it again, which registers it).
+    _contacts.Remove(collider);
+    if (collider.IsAlive() && collider.IsActiveAndEnabled() && !collider._slot.registered) AddCollider(collider);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
@@ -44,6 +55,7 @@ void PhysicsWorld::Step(float deltaTime) {
     SyncTransforms();
     Depenetrate();
     FindContacts();
+    _queryInSync = false;
     // Last: the callbacks may change anything, and nothing of this step runs after them.
     _contacts.Update();
 }
@@ -73,10 +85,25 @@ void PhysicsWorld::SyncTransforms() {
     }
     _grid.Build(_bounds);
     _shapesChanged = false;
+    _queryInSync = false;
+}
+
+void PhysicsWorld::SyncQueryOnly() {
+    _queryColliders.Sync();
+    const std::vector<Collider*>& items = _queryColliders.Items();
+    _queryShapes.resize(items.size());
+    _queryBounds.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        _queryShapes[i] = items[i]->WorldShape();
+        _queryBounds[i] = Geometry::BoundsOf(_queryShapes[i]);
+    }
+    _queryGrid.Build(_queryBounds);
+    _queryInSync = true;
 }
 
 void PhysicsWorld::SyncForQuery() {
     if (_autoSync || _shapesChanged || _colliders.NeedsSync()) SyncTransforms();
+    if (!_queryInSync || _queryColliders.NeedsSync()) SyncQueryOnly();
 }
 
 void PhysicsWorld::Integrate(float deltaTime) {

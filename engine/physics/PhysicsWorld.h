@@ -9,9 +9,14 @@
 // overlapping trigger pairs are found through the grid, tested exactly, and their begins and ends
 // delivered (TriggerContacts). No allocation once its buffers have grown.
 //
+// Query-only colliders (Collider::SetQueryOnly: tap targets) are kept apart, in a grid of their
+// own: they take no part in the step (no contacts, no pushing) and are synced by the first query
+// after a step, so a world that is not queried never computes their shapes.
+//
 // Queries see the colliders as the last sync left them. Every step syncs, and so does a query
 // after a collider was enabled, disabled or resized; an object that only moved since is seen where
-// it was, until the next step or SyncTransforms(). In the frame order that is where everything is:
+// it was, until the next step or SyncTransforms() (query-only ones: until the first query after
+// the next step). In the frame order that is where everything is:
 // navigation, routines, tweens and animators move things before the physics step, and taps are
 // cast in the next frame's Update. Code that moves colliders and casts in the same frame calls
 // SyncTransforms() first, or turns AutoSyncTransforms on (every query then syncs: linear in the
@@ -54,7 +59,7 @@ public:
 
     // One physics step of deltaTime seconds.
     void Step(float deltaTime);
-    // Takes every collider's shape from its transform now and rebuilds the broad phase (linear).
+    // Takes every collider's shape from its transform now and updates the broad phase (linear).
     void SyncTransforms();
 
     // The nearest hit within maxDistance against colliders on the layers of mask; triggers only
@@ -64,8 +69,8 @@ public:
     // Every hit, nearest first, into hits (cleared first; its capacity is reused). Returns the count.
     int RaycastAll(const Ray& ray, float maxDistance, LayerMask mask, QueryTriggers triggers, std::vector<RaycastHit>& hits);
 
-    // Enabled colliders and bodies (counted: linear).
-    int ColliderCount() const { return _colliders.Count(); }
+    // Enabled colliders (query-only ones too) and bodies (counted: linear).
+    int ColliderCount() const { return _colliders.Count() + _queryColliders.Count(); }
     int BodyCount() const { return _bodies.Count(); }
     // Trigger contacts now in progress.
     int ContactCount() const { return _contacts.Count(); }
@@ -86,19 +91,31 @@ private:
     void RemoveCollider(Collider& collider);
     // The collider is going away without having left (no callbacks).
     void ForgetCollider(Collider& collider);
+    // Moves an enabled collider between the contact colliders and the query-only ones.
+    void SetQueryOnly(Collider& collider, bool queryOnly);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     uint32_t BodyEpoch() const { return _bodyEpoch; }
-    void MarkShapesChanged() { _shapesChanged = true; }
+    void MarkShapesChanged() {
+        _shapesChanged = true;
+        _queryInSync = false;
+    }
 
-    // Before a query: syncs when autoSync is on or the colliders changed since the last sync.
+    ColliderRegistry<Collider>& RegistryOf(const Collider& collider) {
+        return collider._queryOnly ? _queryColliders : _colliders;
+    }
+    // Before a query: syncs when autoSync is on or the colliders changed since the last sync, and
+    // the query-only colliders when they have not been synced since the last step.
     void SyncForQuery();
+    void SyncQueryOnly();
     void Integrate(float deltaTime);
     void Depenetrate();
     void FindContacts();
     Contacts::Contact MakeContact(size_t i, size_t j) const;
-    // Tests collider i against the ray; keeps it in best when nearer (or as near and older).
-    bool TestRay(size_t i, const Ray& ray, float maxDistance, LayerMask mask, QueryTriggers triggers, RaycastHit& hit) const;
+    // Tests the collider, whose shape is given, against the ray; keeps it in best when nearer (or
+    // as near and older).
+    static bool TestRay(Collider& collider, const Geometry::WorldShape& shape, const Ray& ray, float maxDistance,
+                        LayerMask mask, QueryTriggers triggers, RaycastHit& hit);
 
     Vector3 _gravity{0, -9.81f, 0};
     bool _autoSync = false;
@@ -121,6 +138,13 @@ private:
     Contacts _contacts;
     std::vector<int> _candidates;
     std::vector<size_t> _pushable;  // solid colliders of dynamic bodies
+
+    // The query-only colliders, their shapes and bounds as of their last sync, and their grid.
+    ColliderRegistry<Collider> _queryColliders;
+    std::vector<Geometry::WorldShape> _queryShapes;
+    std::vector<Geometry::Aabb> _queryBounds;
+    SpatialGrid _queryGrid{DEFAULT_CELL_SIZE};
+    bool _queryInSync = false;
 };
 
 }  // namespace Engine

@@ -8,14 +8,13 @@
 
 namespace Engine {
 
-bool PhysicsWorld::TestRay(size_t i, const Ray& ray, float maxDistance, LayerMask mask, QueryTriggers triggers,
-                           RaycastHit& best) const {
-    Collider& collider = *_colliders.Items()[i];
+bool PhysicsWorld::TestRay(Collider& collider, const Geometry::WorldShape& shape, const Ray& ray, float maxDistance,
+                           LayerMask mask, QueryTriggers triggers, RaycastHit& best) {
     if (!mask.Contains(collider.Layer())) return false;
     if (collider._isTrigger && triggers == QueryTriggers::Ignore) return false;
     float distance;
     Vector3 normal;
-    if (!Geometry::Raycast(_shapes[i], ray, maxDistance, distance, normal)) return false;
+    if (!Geometry::Raycast(shape, ray, maxDistance, distance, normal)) return false;
     if (best.collider && (distance > best.distance ||
                           (distance == best.distance && collider._slot.order > best.collider->_slot.order)))
         return false;
@@ -29,8 +28,14 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask mask, Qu
     SyncForQuery();
     RaycastHit best;
     float reach = maxDistance;
+    const std::vector<Collider*>& items = _colliders.Items();
     _grid.Traverse(unit, maxDistance, reach, [&](int i) {
-        if (TestRay(size_t(i), unit, reach, mask, triggers, best)) reach = best.distance;
+        if (TestRay(*items[size_t(i)], _shapes[size_t(i)], unit, reach, mask, triggers, best)) reach = best.distance;
+    });
+    // The query-only colliders: only those nearer than the best hit so far can win.
+    const std::vector<Collider*>& queryItems = _queryColliders.Items();
+    _queryGrid.Traverse(unit, reach, reach, [&](int i) {
+        if (TestRay(*queryItems[size_t(i)], _queryShapes[size_t(i)], unit, reach, mask, triggers, best)) reach = best.distance;
     });
     if (!best.collider) return false;
     hit = best;
@@ -44,9 +49,15 @@ int PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, LayerMask mask, 
     if (!(maxDistance >= 0.0f) || unit.direction == Vector3(0)) return 0;
     SyncForQuery();
     const float reach = maxDistance;
+    const std::vector<Collider*>& items = _colliders.Items();
     _grid.Traverse(unit, maxDistance, reach, [&](int i) {
         RaycastHit hit;
-        if (TestRay(size_t(i), unit, maxDistance, mask, triggers, hit)) hits.push_back(hit);
+        if (TestRay(*items[size_t(i)], _shapes[size_t(i)], unit, maxDistance, mask, triggers, hit)) hits.push_back(hit);
+    });
+    const std::vector<Collider*>& queryItems = _queryColliders.Items();
+    _queryGrid.Traverse(unit, maxDistance, reach, [&](int i) {
+        RaycastHit hit;
+        if (TestRay(*queryItems[size_t(i)], _queryShapes[size_t(i)], unit, maxDistance, mask, triggers, hit)) hits.push_back(hit);
     });
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.collider->_slot.order < b.collider->_slot.order;

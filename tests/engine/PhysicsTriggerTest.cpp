@@ -238,6 +238,75 @@ TEST(PhysicsTrigger, OverlapFollowsTheObjectsRotationAndScale) {
 
 // Hundreds of shapes of every kind and size moving about: the grid must find exactly the contacts
 // that testing every pair finds.
+// A tap target on a walking character: raycasts find it where the first query after the last
+// step found it, it never meets a body, and turning query-only on mid-contact ends the contact at once (off: it begins
+// again at the next step).
+TEST_F(TriggerFixture, QueryOnlyCollidersAnswerRaycastsAndHaveNoContacts) {
+    BoxCollider& target = Area("Target", {0, 0, 0}, {2, 2, 2});
+    target.SetQueryOnly(true);
+    BoxCollider& walker = Walker("Walker", {0, 0, 0});
+    walker.SetIsTrigger(true);
+    PhysicsWorld& world = PhysicsSystem::For(runtime).World();
+    RaycastHit hit;
+    const Ray down{{5, 10, 0}, {0, -1, 0}};
+    for (int i = 0; i < 3; ++i) runtime.Frame();
+    EXPECT_EQ(journal, Journal{});
+    EXPECT_EQ(world.ContactCount(), 0);
+    EXPECT_EQ(world.ColliderCount(), 2);
+
+    ASSERT_FALSE(world.Raycast(down, 20, ALL_LAYERS, QueryTriggers::Collide, hit));
+    target.GetTransform().SetPosition({5, 0, 0});
+    ASSERT_FALSE(world.Raycast(down, 20, ALL_LAYERS, QueryTriggers::Collide, hit)) << "moved since the last query: seen where it was";
+    runtime.Frame();
+    ASSERT_TRUE(world.Raycast(down, 20, ALL_LAYERS, QueryTriggers::Collide, hit));
+    EXPECT_EQ(hit.collider, &target);
+    EXPECT_FLOAT_EQ(hit.distance, 9.0f);
+    EXPECT_FALSE(world.Raycast(down, 20, ALL_LAYERS, QueryTriggers::Ignore, hit)) << "still a trigger to raycasts";
+
+    target.GetTransform().SetPosition({0, 0, 0});
+    target.SetQueryOnly(false);
+    runtime.Frame();
+    EXPECT_EQ(journal, (Journal{"Target enter Walker", "Walker enter Target"}));
+    target.SetQueryOnly(true);
+    EXPECT_EQ(journal, (Journal{"Target enter Walker", "Walker enter Target", "Target exit Walker", "Walker exit Target"}));
+    EXPECT_EQ(world.ContactCount(), 0);
+    runtime.Frame();
+    EXPECT_EQ(journal.size(), 4u);
+
+    // Disabled, it is gone from raycasts too; enabled again, it is back in the query-only set.
+    const Ray throughBoth{{0, 10, 0}, {0, -1, 0}};
+    ASSERT_TRUE(world.Raycast(throughBoth, 20, ALL_LAYERS, QueryTriggers::Collide, hit));
+    EXPECT_EQ(hit.collider, &target) << "the larger box is met first";
+    target.SetEnabled(false);
+    ASSERT_TRUE(world.Raycast(throughBoth, 20, ALL_LAYERS, QueryTriggers::Collide, hit));
+    EXPECT_EQ(hit.collider, &walker);
+    target.SetEnabled(true);
+    runtime.Frame();
+    ASSERT_TRUE(world.Raycast(throughBoth, 20, ALL_LAYERS, QueryTriggers::Collide, hit));
+    EXPECT_EQ(hit.collider, &target);
+    EXPECT_EQ(journal.size(), 4u);
+}
+
+// Of hits at the same distance the older collider wins, whichever set each is in.
+TEST(PhysicsTrigger, RaycastTiesGoToTheOlderColliderAcrossQueryOnlyAndContactColliders) {
+    for (const bool olderIsQueryOnly : {true, false}) {
+        Runtime runtime;
+        GameObject& older = runtime.CreateGameObject("Older");
+        GameObject& newer = runtime.CreateGameObject("Newer");
+        BoxCollider& a = older.AddComponent<BoxCollider>();
+        BoxCollider& b = newer.AddComponent<BoxCollider>();
+        (olderIsQueryOnly ? a : b).SetQueryOnly(true);
+        runtime.Frame();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({{0, 5, 0}, {0, -1, 0}}, 10, ALL_LAYERS, QueryTriggers::Collide, hit));
+        EXPECT_EQ(hit.collider, &a) << "older is query-only: " << olderIsQueryOnly;
+        std::vector<RaycastHit> hits;
+        ASSERT_EQ(Physics::RaycastAll({{0, 5, 0}, {0, -1, 0}}, 10, ALL_LAYERS, QueryTriggers::Collide, hits), 2);
+        EXPECT_EQ(hits[0].collider, &a);
+        EXPECT_EQ(hits[1].collider, &b);
+    }
+}
+
 TEST(PhysicsTrigger, BroadPhaseFindsTheSameContactsAsTestingEveryPair) {
     Runtime runtime;
     RandomGenerator random(7);
