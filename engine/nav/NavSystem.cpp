@@ -233,16 +233,33 @@ Vector3 NavSystem::PreferredVelocity(const NavAgent& agent, const Vector3& posit
 
 void NavSystem::FillBuckets() {
     // Counting sort of the agents into square buckets over the ground, in list order within each.
+    // Only the window of buckets the agents are in is kept: a crowd on a long street costs its
+    // own extent, not the street's.
     const Vector3 corner = _grid.CellCenter(0) - Vector3(_grid.CellSize() * 0.5f, 0, _grid.CellSize() * 0.5f);
     _bucketOrigin = {corner.x, corner.z};
     _bucketsX = std::max(1, int(std::ceil(float(_grid.Width()) * _grid.CellSize() / BUCKET_SIZE)));
     _bucketsZ = std::max(1, int(std::ceil(float(_grid.Depth()) * _grid.CellSize() / BUCKET_SIZE)));
-    _bucketStart.assign(size_t(_bucketsX * _bucketsZ + 1), 0);
     _bucketOf.resize(_step.size());
+    int x0 = _bucketsX, z0 = _bucketsZ, x1 = -1, z1 = -1;
     for (size_t i = 0; i < _step.size(); ++i) {
         const int bx = std::clamp(int((_step[i].position.x - _bucketOrigin.x) / BUCKET_SIZE), 0, _bucketsX - 1);
         const int bz = std::clamp(int((_step[i].position.z - _bucketOrigin.y) / BUCKET_SIZE), 0, _bucketsZ - 1);
         _bucketOf[i] = bz * _bucketsX + bx;
+        x0 = std::min(x0, bx);
+        x1 = std::max(x1, bx);
+        z0 = std::min(z0, bz);
+        z1 = std::max(z1, bz);
+    }
+    if (x1 < 0) x0 = z0 = x1 = z1 = 0;
+    _windowX0 = x0;
+    _windowZ0 = z0;
+    _windowX = x1 - x0 + 1;
+    _windowZ = z1 - z0 + 1;
+    _bucketStart.assign(size_t(_windowX * _windowZ + 1), 0);
+    for (size_t i = 0; i < _step.size(); ++i) {
+        const int bx = _bucketOf[i] % _bucketsX - x0;
+        const int bz = _bucketOf[i] / _bucketsX - z0;
+        _bucketOf[i] = bz * _windowX + bx;
         ++_bucketStart[size_t(_bucketOf[i]) + 1];
     }
     for (size_t b = 1; b < _bucketStart.size(); ++b) _bucketStart[b] += _bucketStart[b - 1];
@@ -253,13 +270,14 @@ void NavSystem::FillBuckets() {
 
 template <class F>
 void NavSystem::ForNeighbours(const Vector3& position, float range, F&& visit) const {
-    const int x0 = std::clamp(int((position.x - range - _bucketOrigin.x) / BUCKET_SIZE), 0, _bucketsX - 1);
-    const int x1 = std::clamp(int((position.x + range - _bucketOrigin.x) / BUCKET_SIZE), 0, _bucketsX - 1);
-    const int z0 = std::clamp(int((position.z - range - _bucketOrigin.y) / BUCKET_SIZE), 0, _bucketsZ - 1);
-    const int z1 = std::clamp(int((position.z + range - _bucketOrigin.y) / BUCKET_SIZE), 0, _bucketsZ - 1);
+    // Clamped to the ground first, as the agents were, then to the window.
+    const int x0 = std::max(std::clamp(int((position.x - range - _bucketOrigin.x) / BUCKET_SIZE), 0, _bucketsX - 1), _windowX0);
+    const int x1 = std::min(std::clamp(int((position.x + range - _bucketOrigin.x) / BUCKET_SIZE), 0, _bucketsX - 1), _windowX0 + _windowX - 1);
+    const int z0 = std::max(std::clamp(int((position.z - range - _bucketOrigin.y) / BUCKET_SIZE), 0, _bucketsZ - 1), _windowZ0);
+    const int z1 = std::min(std::clamp(int((position.z + range - _bucketOrigin.y) / BUCKET_SIZE), 0, _bucketsZ - 1), _windowZ0 + _windowZ - 1);
     for (int bz = z0; bz <= z1; ++bz)
         for (int bx = x0; bx <= x1; ++bx) {
-            const int bucket = bz * _bucketsX + bx;
+            const int bucket = (bz - _windowZ0) * _windowX + (bx - _windowX0);
             for (int32_t k = _bucketStart[size_t(bucket)]; k < _bucketStart[size_t(bucket) + 1]; ++k)
                 visit(size_t(_bucketItems[size_t(k)]));
         }

@@ -101,8 +101,10 @@ private:
     float _maxRadius = 0;
     float _maxSpeed = 0;
     Vector2 _bucketOrigin{0};
-    int _bucketsX = 1, _bucketsZ = 1;
-    std::vector<int32_t> _bucketStart;  // first item of each bucket, one past the last at the end
+    int _bucketsX = 1, _bucketsZ = 1;  // over the whole ground
+    // The buckets kept: the window of the ground's buckets that holds agents, from (x0, z0).
+    int _windowX0 = 0, _windowZ0 = 0, _windowX = 1, _windowZ = 1;
+    std::vector<int32_t> _bucketStart;  // first item of each bucket of the window, one past the last at the end
     std::vector<int32_t> _bucketFill;
     std::vector<int32_t> _bucketOf;
     std::vector<int32_t> _bucketItems;  // agent indices, bucket by bucket
