@@ -56,6 +56,7 @@ void ParticleEffect::Play() {
         particle.birthTime = runtime.Time();
         _particles.push_back(particle);
     }
+    if (_world && !_particles.empty()) _world->Wake(*this);
 }
 
 void ParticleEffect::Stop() { _particles.clear(); }
@@ -85,6 +86,8 @@ void ParticleEffect::OnCreate() { _particles.reserve(size_t(std::max(0, _maxPart
 void ParticleEffect::OnEnable() {
     _world = &GetGameObject().GetScene().GetRuntime().GetSystem<RenderWorld>();
     _world->Register(*this);
+    // Particles played while it was not enabled yet move from now on.
+    if (!_particles.empty()) _world->Wake(*this);
     if (_playOnAwake) Play();
 }
 

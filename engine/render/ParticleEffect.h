@@ -1,9 +1,9 @@
 #pragma once
 // ParticleEffect: a burst of small particles (the sparkles where tape lands, the finish-line
 // confetti). Play() emits a burst at the object's world position, flying out from local +Y in a
-// cone at random speeds, falling with gravity, each living for the lifetime. The render world moves
-// them every frame (after LateUpdate) with the runtime's seeded random, so headless runs are
-// repeatable; a renderer draws them from Particles(). The particle array is kept at its capacity
+// cone at random speeds (the runtime's seeded random, so headless runs are repeatable), falling
+// with gravity, each living for the lifetime. The render world moves them every frame (after
+// LateUpdate) while any live; a renderer draws them from Particles(). The particle array is kept at its capacity
 // and reused: playing allocates nothing.
 
 #include <vector>
@@ -101,6 +101,7 @@ private:
     std::vector<Particle> _particles;
     RenderWorld* _world = nullptr;
     int _worldSlot = -1;  // place in the render world's list
+    int _awakeSlot = -1;  // place in the render world's list of effects to step
 };
 
 }  // namespace Engine

@@ -40,8 +40,13 @@ RenderWorld::RenderWorld(Runtime& runtime) : _runtime(runtime) { runtime.AddStep
 
 void RenderWorld::Step(FrameStep) {
     const double now = _runtime.Time();
-    for (ParticleEffect* effect : Effects())
-        if (effect) effect->Simulate(now);
+    // Each effect steps on its own, so the order of the list does not matter.
+    for (size_t i = 0; i < _awake.size();) {
+        ParticleEffect& effect = *_awake[i];
+        effect.Simulate(now);
+        if (effect.IsPlaying()) ++i;
+        else Sleep(effect);
+    }
 }
 
 int RenderWorld::ParticleCount() const {
@@ -56,6 +61,24 @@ const std::vector<ParticleEffect*>& RenderWorld::Effects() const { return _effec
 void RenderWorld::Register(MeshRenderer& renderer) { _renderers.Add(renderer); }
 void RenderWorld::Unregister(MeshRenderer& renderer) { _renderers.Remove(renderer); }
 void RenderWorld::Register(ParticleEffect& effect) { _effects.Add(effect); }
-void RenderWorld::Unregister(ParticleEffect& effect) { _effects.Remove(effect); }
+void RenderWorld::Unregister(ParticleEffect& effect) {
+    _effects.Remove(effect);
+    Sleep(effect);
+}
+
+void RenderWorld::Wake(ParticleEffect& effect) {
+    if (effect._awakeSlot >= 0) return;
+    effect._awakeSlot = int(_awake.size());
+    _awake.push_back(&effect);
+}
+
+void RenderWorld::Sleep(ParticleEffect& effect) {
+    if (effect._awakeSlot < 0) return;
+    ParticleEffect* last = _awake.back();
+    _awake[size_t(effect._awakeSlot)] = last;
+    last->_awakeSlot = effect._awakeSlot;
+    _awake.pop_back();
+    effect._awakeSlot = -1;
+}
 
 }  // namespace Engine

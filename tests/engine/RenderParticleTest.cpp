@@ -66,8 +66,19 @@ TEST(RenderParticleTest, ABurstFliesOutAndEveryParticleDiesAtTheEndOfItsLifetime
     effect.Play();
     EXPECT_EQ(effect.Particles().size(), 20u);
     EXPECT_EQ(effect.Particles().data(), storage);
+    // An effect that went idle is stepped again once it plays.
+    runtime.Frame();
+    for (const Particle& p : effect.Particles()) EXPECT_NEAR(p.age, 1.0f / 60.0f, 1e-5f);
     effect.Stop();
     EXPECT_FALSE(effect.IsPlaying());
+
+    // Played before its object is active: stepped from the activation on.
+    ParticleEffect& early = AddSparkles(runtime, {0, 1, 0}, false, false);
+    early.Play();
+    early.GetGameObject().SetActive(true);
+    runtime.Frame();
+    ASSERT_EQ(early.Particles().size(), 12u);
+    EXPECT_NEAR(early.Particles()[0].age, 1.0f / 60.0f, 1e-5f);
 }
 
 TEST(RenderParticleTest, TheSameSeedGivesTheSameParticles) {
