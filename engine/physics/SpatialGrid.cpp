@@ -70,9 +70,16 @@ void SpatialGrid::Build(const std::vector<Geometry::Aabb>& bounds) {
 
     const long long extentCells = _hasExtent ? _extentCells.Count() : 0;
     size_t buckets = 64;
-    _dense = _hasExtent && extentCells <= (long long)(4 * entries + 4096);
+    const size_t denseLimit = 4 * entries + 4096;
+    _dense = _hasExtent && extentCells <= (long long)denseLimit;
     if (_dense) {
         buckets = size_t(extentCells);
+        // Room for the largest dense table of up to twice these entries at once: a crowd whose
+        // extent changes every frame would otherwise grow the table frame after frame.
+        if (_bucketStart.capacity() < denseLimit + 1) {
+            _bucketStart.reserve(2 * denseLimit + 1);
+            _bucketCursor.reserve(2 * denseLimit);
+        }
         _rowX = uint32_t(_extentCells.x1 - _extentCells.x0 + 1);
         _rowsZ = uint32_t(_extentCells.z1 - _extentCells.z0 + 1);
     } else {
