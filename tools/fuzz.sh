@@ -4,7 +4,7 @@
 # per target. The short run of the same targets is part of tools/test.sh.
 #
 # Usage: tools/fuzz.sh [seconds per target] [target...]
-#   seconds: default 600; targets: scene settings animator prefs touches (default: all, one after
+#   seconds: default 600; targets: scene settings animator timeline prefs touches (default: all, one after
 #   the other). TAPEWISE_FUZZ_JOBS (default: half the cores) processes fuzz each target.
 # Inputs that found new paths are kept in build/fuzz/tests/fuzz/runs/<target>/corpus/, findings
 # (crash-*, leak-*, timeout-*, oom-*) in .../runs/<target>/findings/. A finding fails the run; reproduce
@@ -16,7 +16,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 SECONDS_PER_TARGET="${1:-600}"
 shift $(($# > 0 ? 1 : 0))
 TARGETS=("$@")
-((${#TARGETS[@]} > 0)) || TARGETS=(scene settings animator prefs touches)
+((${#TARGETS[@]} > 0)) || TARGETS=(scene settings animator timeline prefs touches)
 export TAPEWISE_FUZZ_SECONDS="$SECONDS_PER_TARGET"
 export TAPEWISE_FUZZ_JOBS="${TAPEWISE_FUZZ_JOBS:-$(($(nproc) / 2 > 1 ? $(nproc) / 2 : 1))}"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"

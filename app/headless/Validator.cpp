@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "app/common/SceneQuery.h"
 #include "engine/anim/Animator.h"
@@ -16,6 +13,7 @@
 #include "engine/camera/CutscenePlayer.h"
 #include "engine/camera/TimelineLibrary.h"
 #include "engine/content/ContentSceneSource.h"
+#include "engine/content/JsonFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -26,6 +24,8 @@
 namespace App {
 
 namespace {
+
+using Engine::Content::Json;
 
 // What a scene-wide problem names in place of an object.
 constexpr const char* WHOLE_SCENE = "(scene)";
@@ -75,16 +75,19 @@ private:
 // True when the scene file writes the game process's finishing effect as null: a level that has
 // none on purpose. (A field left out is a mistake; the game warns either way.)
 bool FinalEffectLeftOutOnPurpose(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) return false;
-    auto nullIn = [](const nlohmann::json& fields) {
+    // Read as the loader read it; any problem of the file was reported then.
+    Json doc;
+    std::string why;
+    if (!Engine::Content::ReadJsonFile(path, doc, why) || !doc.is_object() || !doc.contains("objects") ||
+        !doc["objects"].is_array())
+        return false;
+    auto nullIn = [](const Json& fields) {
         return fields.is_object() && fields.contains("_levelFinalVFX") && fields["_levelFinalVFX"].is_null();
     };
-    for (const nlohmann::json& object : doc["objects"]) {
+    for (const Json& object : doc["objects"]) {
         if (!object.is_object()) continue;
         if (object.contains("components") && object["components"].is_array())
-            for (const nlohmann::json& component : object["components"])
+            for (const Json& component : object["components"])
                 if (component.is_object() && component.value("type", "") == "GameProcess" && component.contains("fields") &&
                     nullIn(component["fields"]))
                     return true;

@@ -1,31 +1,19 @@
 #include "engine/anim/ControllerLibrary.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <initializer_list>
 
 #include "engine/content/ContentSceneSource.h"
-#include "engine/content/JsonFile.h"
+#include "engine/content/JsonReader.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/platform/FileSystem.h"
 
 namespace Engine {
 
 namespace {
 
-using Json = nlohmann::json;
-
-
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
-// A short text form of a value for messages, cut at 40 characters.
-std::string Show(const Json& value) { return Content::Describe(value); }
+using Content::Json;
+using Content::JsonReader;
+using Presence = JsonReader::Presence;
 
 bool IsBindableMethod(std::string_view method) {
     for (const auto& type : TypeRegistry::Instance().Types())
@@ -33,196 +21,95 @@ bool IsBindableMethod(std::string_view method) {
     return false;
 }
 
-// One parse: the file, the controller's name, and every problem found so far.
-class Reader {
-public:
-    Reader(std::string_view file, std::string_view name) : _file(file), _name(name) {}
-
-    void Error(std::string_view where, std::string_view what) {
-        ++_errors;
-        std::string line = _file + ": controller " + _name + ": ";
-        if (!where.empty()) line += std::string(where) + ": ";
-        Log::Error(line + std::string(what));
-    }
-    int Errors() const { return _errors; }
-
-    // Reports members of object not among allowed.
-    void CheckKeys(const Json& object, std::string_view where, std::initializer_list<std::string_view> allowed) {
-        for (auto it = object.begin(); it != object.end(); ++it)
-            if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-                Error(where, "unknown key " + Quote(it.key()));
-    }
-
-    // The member key of object, or nullptr when absent.
-    static const Json* Member(const Json& object, std::string_view key) {
-        auto it = object.find(key);
-        return it == object.end() ? nullptr : &*it;
-    }
-
-    bool String(const Json& object, std::string_view key, std::string_view where, std::string& out, bool required) {
-        const Json* value = Member(object, key);
-        if (!value) {
-            if (required) Error(where, "missing " + Quote(key));
-            return false;
-        }
-        if (!value->is_string()) {
-            Error(where, Quote(key) + " must be a text, not " + Show(*value));
-            return false;
-        }
-        out = value->get<std::string>();
-        return true;
-    }
-
-    bool Float(const Json& object, std::string_view key, std::string_view where, float& out, float min = -1e30f) {
-        const Json* value = Member(object, key);
-        if (!value) return false;
-        if (!value->is_number()) {
-            Error(where, Quote(key) + " must be a number, not " + Show(*value));
-            return false;
-        }
-        const double number = value->get<double>();
-        if (!std::isfinite(number) || number < min) {
-            Error(where, Quote(key) + " must be at least " + Number(min) + ", not " + Show(*value));
-            return false;
-        }
-        if (!std::isfinite(float(number))) {
-            Error(where, Quote(key) + " is beyond the range of a 32-bit float: " + Show(*value));
-            return false;
-        }
-        out = float(number);
-        return true;
-    }
-
-    bool Bool(const Json& object, std::string_view key, std::string_view where, bool& out) {
-        const Json* value = Member(object, key);
-        if (!value) return false;
-        if (!value->is_boolean()) {
-            Error(where, Quote(key) + " must be true or false, not " + Show(*value));
-            return false;
-        }
-        out = value->get<bool>();
-        return true;
-    }
-
-    // The list member key (absent: empty), or nullptr after reporting a value of another kind.
-    const Json* List(const Json& object, std::string_view key, std::string_view where) {
-        const Json* value = Member(object, key);
-        if (!value) return &_empty;
-        if (!value->is_array()) {
-            Error(where, Quote(key) + " must be a list, not " + Show(*value));
-            return nullptr;
-        }
-        return value;
-    }
-
-private:
-    std::string _file;
-    std::string _name;
-    int _errors = 0;
-    const Json _empty = Json::array();
-};
-
-void ReadParameters(Reader& reader, const Json& root, AnimatorController& controller) {
-    const Json* list = reader.List(root, "parameters", "");
+void ReadParameters(JsonReader& reader, const Json& root, AnimatorController& controller) {
+    const Json* list = reader.List(root, "", "parameters");
     if (!list) return;
     for (size_t i = 0; i < list->size(); ++i) {
         const Json& item = (*list)[i];
-        std::string where = "parameters[" + std::to_string(i) + "]";
-        if (!item.is_object()) {
-            reader.Error(where, "a parameter is an object, not " + Show(item));
-            continue;
-        }
-        reader.CheckKeys(item, where, {"name", "type", "default"});
+        const std::string path = JsonReader::At("parameters", i);
+        if (!reader.ExpectObject(item, path, "a parameter")) continue;
+        reader.CheckKeys(item, path, {"name", "type", "default"});
         AnimatorParameter parameter;
-        if (!reader.String(item, "name", where, parameter.name, true)) continue;
-        where = "parameter " + Quote(parameter.name);
+        if (!reader.Read(item, path, "name", parameter.name, Presence::Required)) continue;
         if (parameter.name.empty()) {
-            reader.Error(where, "a parameter needs a name");
+            reader.Error(JsonReader::Join(path, "name"), "a parameter needs a name");
             continue;
         }
         if (controller.FindParameter(parameter.name) >= 0) {
-            reader.Error(where, "duplicate parameter " + Quote(parameter.name));
+            reader.Error(path, "duplicate parameter " + Quote(parameter.name));
             continue;
         }
         std::string type;
-        if (!reader.String(item, "type", where, type, true)) continue;
-        const Json* value = Reader::Member(item, "default");
+        if (!reader.Read(item, path, "type", type, Presence::Required)) continue;
         if (type == "trigger") {
             parameter.type = ParameterType::Trigger;
-            if (value) reader.Error(where, "a trigger has no default");
+            if (JsonReader::Member(item, "default")) reader.Error(JsonReader::Join(path, "default"), "a trigger has no default");
         } else if (type == "bool") {
             parameter.type = ParameterType::Bool;
-            reader.Bool(item, "default", where, parameter.defaultBool);
+            reader.Read(item, path, "default", parameter.defaultBool);
         } else if (type == "float") {
             parameter.type = ParameterType::Float;
-            reader.Float(item, "default", where, parameter.defaultFloat);
+            reader.Read(item, path, "default", parameter.defaultFloat);
         } else if (type == "int") {
             parameter.type = ParameterType::Int;
-            if (value && !value->is_number_integer()) reader.Error(where, "'default' must be a whole number, not " + Show(*value));
-            else if (value) parameter.defaultInt = value->get<int>();
+            reader.ReadInt(item, path, "default", parameter.defaultInt);
         } else {
-            reader.Error(where, "unknown type " + Quote(type) + " (trigger, bool, float or int)");
+            reader.Error(JsonReader::Join(path, "type"), "unknown type " + Quote(type) + " (trigger, bool, float or int)");
             continue;
         }
         controller.parameters.push_back(std::move(parameter));
     }
 }
 
-void ReadStates(Reader& reader, const Json& layerJson, const std::string& layerWhere, AnimatorLayer& layer,
+void ReadStates(JsonReader& reader, const Json& layerJson, const std::string& layerPath, AnimatorLayer& layer,
                 const AnimatorController& controller) {
-    const Json* list = reader.List(layerJson, "states", layerWhere);
+    const Json* list = reader.List(layerJson, layerPath, "states");
     if (!list) return;
-    if (list->empty()) reader.Error(layerWhere, "a layer needs at least one state");
+    if (list->empty()) reader.Error(JsonReader::Join(layerPath, "states"), "a layer needs at least one state");
     for (size_t i = 0; i < list->size(); ++i) {
         const Json& item = (*list)[i];
-        std::string where = layerWhere + ", states[" + std::to_string(i) + "]";
-        if (!item.is_object()) {
-            reader.Error(where, "a state is an object, not " + Show(item));
-            continue;
-        }
-        reader.CheckKeys(item, where, {"name", "clip", "speed", "loop", "weightParameter"});
+        const std::string path = JsonReader::At(JsonReader::Join(layerPath, "states"), i);
+        if (!reader.ExpectObject(item, path, "a state")) continue;
+        reader.CheckKeys(item, path, {"name", "clip", "speed", "loop", "weightParameter"});
         AnimatorState state;
-        if (!reader.String(item, "name", where, state.name, true)) continue;
-        where = layerWhere + ", state " + Quote(state.name);
+        if (!reader.Read(item, path, "name", state.name, Presence::Required)) continue;
         if (state.name.empty() || state.name == "*") {
-            reader.Error(where, "a state needs a name other than '' and '*'");
+            reader.Error(JsonReader::Join(path, "name"), "a state needs a name other than '' and '*'");
             continue;
         }
         if (AnimatorController::FindState(layer, state.name) >= 0) {
-            reader.Error(where, "duplicate state " + Quote(state.name));
+            reader.Error(path, "duplicate state " + Quote(state.name));
             continue;
         }
         std::string clipName;
-        if (reader.String(item, "clip", where, clipName, false) && !clipName.empty()) {
+        if (reader.Read(item, path, "clip", clipName) && !clipName.empty()) {
             state.clip = ClipLibrary::Instance().Find(clipName);
-            if (!state.clip) reader.Error(where, "unknown clip " + Quote(clipName));
+            if (!state.clip) reader.Error(JsonReader::Join(path, "clip"), "unknown clip " + Quote(clipName));
             else state.loop = state.clip->loop;
         }
-        reader.Float(item, "speed", where, state.speed, 0);
-        reader.Bool(item, "loop", where, state.loop);
+        reader.ReadNonNegative(item, path, "speed", state.speed);
+        reader.Read(item, path, "loop", state.loop);
         std::string weight;
-        if (reader.String(item, "weightParameter", where, weight, false)) {
+        if (reader.Read(item, path, "weightParameter", weight)) {
             state.weightParameter = controller.FindParameter(weight);
-            if (state.weightParameter < 0) reader.Error(where, "'weightParameter' names unknown parameter " + Quote(weight));
+            if (state.weightParameter < 0)
+                reader.Error(JsonReader::Join(path, "weightParameter"), "unknown parameter " + Quote(weight));
             else if (controller.parameters[size_t(state.weightParameter)].type != ParameterType::Float)
-                reader.Error(where, "'weightParameter' " + Quote(weight) + " must be a float parameter");
+                reader.Error(JsonReader::Join(path, "weightParameter"), Quote(weight) + " must be a float parameter");
         }
         layer.states.push_back(std::move(state));
     }
 }
 
-bool ReadCondition(Reader& reader, const Json& item, const std::string& where, const AnimatorController& controller,
+bool ReadCondition(JsonReader& reader, const Json& item, const std::string& path, const AnimatorController& controller,
                    AnimatorCondition& condition) {
-    if (!item.is_object()) {
-        reader.Error(where, "a condition is an object, not " + Show(item));
-        return false;
-    }
-    reader.CheckKeys(item, where, {"parameter", "equals", "notEquals", "greater", "less"});
+    if (!reader.ExpectObject(item, path, "a condition")) return false;
+    reader.CheckKeys(item, path, {"parameter", "equals", "notEquals", "greater", "less"});
     std::string name;
-    if (!reader.String(item, "parameter", where, name, true)) return false;
+    if (!reader.Read(item, path, "parameter", name, Presence::Required)) return false;
     condition.parameter = controller.FindParameter(name);
     if (condition.parameter < 0) {
-        reader.Error(where, "condition names unknown parameter " + Quote(name));
+        reader.Error(JsonReader::Join(path, "parameter"), "unknown parameter " + Quote(name));
         return false;
     }
     const ParameterType type = controller.parameters[size_t(condition.parameter)].type;
@@ -230,10 +117,12 @@ bool ReadCondition(Reader& reader, const Json& item, const std::string& where, c
     const ConditionMode modes[] = {ConditionMode::Equals, ConditionMode::NotEquals, ConditionMode::Greater,
                                    ConditionMode::Less};
     const Json* value = nullptr;
+    const char* key = nullptr;
     int found = 0;
     for (int k = 0; k < 4; ++k)
-        if (const Json* v = Reader::Member(item, keys[k])) {
+        if (const Json* v = JsonReader::Member(item, keys[k])) {
             value = v;
+            key = keys[k];
             condition.mode = modes[k];
             ++found;
         }
@@ -241,103 +130,92 @@ bool ReadCondition(Reader& reader, const Json& item, const std::string& where, c
     if (type == ParameterType::Trigger) {
         condition.mode = ConditionMode::TriggerSet;
         if (found == 0) return true;
-        reader.Error(where, "a condition on trigger " + Quote(name) + " takes no comparison");
+        reader.Error(path, "a condition on trigger " + Quote(name) + " takes no comparison");
         return false;
     }
     if (found != 1) {
-        reader.Error(where, "a condition on " + subject + " needs exactly one of equals, notEquals, greater, less");
+        reader.Error(path, "a condition on " + subject + " needs exactly one of equals, notEquals, greater, less");
         return false;
     }
     const bool comparison = condition.mode == ConditionMode::Greater || condition.mode == ConditionMode::Less;
     switch (type) {
         case ParameterType::Bool:
             if (comparison || !value->is_boolean()) {
-                reader.Error(where, "a condition on " + subject + " compares with equals/notEquals true or false");
+                reader.Error(path, "a condition on " + subject + " compares with equals/notEquals true or false");
                 return false;
             }
             condition.flag = value->get<bool>();
             return true;
         case ParameterType::Float:
-            if (!comparison || !value->is_number() || !std::isfinite(value->get<float>())) {
-                reader.Error(where, "a condition on " + subject + " compares with greater or less and a number");
+            if (!comparison || !value->is_number()) {
+                reader.Error(path, "a condition on " + subject + " compares with greater or less and a number");
                 return false;
             }
-            condition.threshold = value->get<float>();
-            return true;
+            return reader.Read(item, path, key, condition.threshold);
         case ParameterType::Int:
-            if (!value->is_number_integer()) {
-                reader.Error(where, "a condition on " + subject + " compares with a whole number, not " + Show(*value));
-                return false;
-            }
-            condition.integer = value->get<int>();
-            return true;
+            return reader.ReadInt(item, path, key, condition.integer);
         case ParameterType::Trigger: break;
     }
     return false;
 }
 
 // The "from" of a transition: "*" (any state), one state name or a list of them.
-bool ReadFrom(Reader& reader, const Json& item, const std::string& where, const AnimatorLayer& layer,
+bool ReadFrom(JsonReader& reader, const Json& item, const std::string& path, const AnimatorLayer& layer,
               std::vector<int>& from) {
-    const Json* value = Reader::Member(item, "from");
+    const Json* value = JsonReader::Member(item, "from");
     if (!value) {
-        reader.Error(where, "missing 'from' (a state, a list of states, or \"*\" for any state)");
+        reader.Error(path, "missing key 'from' (a state, a list of states, or \"*\" for any state)");
         return false;
     }
-    auto one = [&](const Json& name) {
-        if (!name.is_string()) {
-            reader.Error(where, "'from' names states by text, not " + Show(name));
-            return false;
-        }
-        const std::string text = name.get<std::string>();
-        if (text == "*") {
+    auto one = [&](const Json& json, std::string at) {
+        std::string name;
+        if (!reader.Value(json, at).Read(name)) return false;
+        if (name == "*") {
             from.push_back(AnimatorTransition::ANY_STATE);
             return true;
         }
-        const int state = AnimatorController::FindState(layer, text);
+        const int state = AnimatorController::FindState(layer, name);
         if (state < 0) {
-            reader.Error(where, "'from' names no state " + Quote(text) + " of layer " + Quote(layer.name));
+            reader.Error(at, "no state " + Quote(name) + " in layer " + Quote(layer.name));
             return false;
         }
         from.push_back(state);
         return true;
     };
-    if (!value->is_array()) return one(*value);
+    const std::string fromPath = JsonReader::Join(path, "from");
+    if (!value->is_array()) return one(*value, fromPath);
     bool ok = !value->empty();
-    if (!ok) reader.Error(where, "'from' lists no state");
-    for (const Json& name : *value) ok = one(name) && ok;
+    if (!ok) reader.Error(fromPath, "the list names no state");
+    for (size_t i = 0; i < value->size(); ++i) ok = one((*value)[i], JsonReader::At(fromPath, i)) && ok;
     return ok;
 }
 
-void ReadTransitions(Reader& reader, const Json& layerJson, const std::string& layerWhere, AnimatorLayer& layer,
+void ReadTransitions(JsonReader& reader, const Json& layerJson, const std::string& layerPath, AnimatorLayer& layer,
                      const AnimatorController& controller) {
-    const Json* list = reader.List(layerJson, "transitions", layerWhere);
+    const Json* list = reader.List(layerJson, layerPath, "transitions");
     if (!list) return;
     for (size_t i = 0; i < list->size(); ++i) {
         const Json& item = (*list)[i];
-        std::string where = layerWhere + ", transitions[" + std::to_string(i) + "]";
-        if (!item.is_object()) {
-            reader.Error(where, "a transition is an object, not " + Show(item));
-            continue;
-        }
-        reader.CheckKeys(item, where, {"from", "to", "conditions", "exitTime", "duration", "toSelf"});
+        const std::string path = JsonReader::At(JsonReader::Join(layerPath, "transitions"), i);
+        if (!reader.ExpectObject(item, path, "a transition")) continue;
+        reader.CheckKeys(item, path, {"from", "to", "conditions", "exitTime", "duration", "toSelf"});
         AnimatorTransition transition;
         std::vector<int> from;
-        bool ok = ReadFrom(reader, item, where, layer, from);
+        bool ok = ReadFrom(reader, item, path, layer, from);
         std::string to;
-        if (reader.String(item, "to", where, to, true)) {
+        if (reader.Read(item, path, "to", to, Presence::Required)) {
             transition.to = AnimatorController::FindState(layer, to);
             if (transition.to < 0) {
-                reader.Error(where, "'to' names no state " + Quote(to) + " of layer " + Quote(layer.name));
+                reader.Error(JsonReader::Join(path, "to"), "no state " + Quote(to) + " in layer " + Quote(layer.name));
                 ok = false;
             }
         } else {
             ok = false;
         }
-        if (const Json* conditions = reader.List(item, "conditions", where)) {
+        if (const Json* conditions = reader.List(item, path, "conditions")) {
             for (size_t c = 0; c < conditions->size(); ++c) {
                 AnimatorCondition condition;
-                if (ReadCondition(reader, (*conditions)[c], where + ", conditions[" + std::to_string(c) + "]", controller,
+                if (ReadCondition(reader, (*conditions)[c], JsonReader::At(JsonReader::Join(path, "conditions"), c), controller,
                                   condition))
                     transition.conditions.push_back(condition);
                 else
@@ -346,11 +224,11 @@ void ReadTransitions(Reader& reader, const Json& layerJson, const std::string& l
         } else {
             ok = false;
         }
-        transition.hasExitTime = reader.Float(item, "exitTime", where, transition.exitTime, 0);
-        reader.Float(item, "duration", where, transition.duration, 0);
-        reader.Bool(item, "toSelf", where, transition.toSelf);
-        if (ok && transition.conditions.empty() && !transition.hasExitTime && Reader::Member(item, "exitTime") == nullptr) {
-            reader.Error(where, "a transition needs a condition or an exit time, or it would fire every frame");
+        transition.hasExitTime = reader.ReadNonNegative(item, path, "exitTime", transition.exitTime);
+        reader.ReadNonNegative(item, path, "duration", transition.duration);
+        reader.Read(item, path, "toSelf", transition.toSelf);
+        if (ok && transition.conditions.empty() && !transition.hasExitTime && !JsonReader::Member(item, "exitTime")) {
+            reader.Error(path, "a transition needs a condition or an exit time, or it would fire every frame");
             ok = false;
         }
         if (!ok) continue;
@@ -364,100 +242,92 @@ void ReadTransitions(Reader& reader, const Json& layerJson, const std::string& l
     }
 }
 
-void ReadLayers(Reader& reader, const Json& root, AnimatorController& controller) {
-    const Json* list = Reader::Member(root, "layers");
-    if (!list || !list->is_array() || list->empty()) {
-        reader.Error("", "'layers' must be a list of at least one layer");
+void ReadMask(JsonReader& reader, const Json& layerJson, const std::string& layerPath, AnimatorLayer& layer) {
+    const Json* mask = JsonReader::Member(layerJson, "mask");
+    if (!mask) return;
+    const std::string path = JsonReader::Join(layerPath, "mask");
+    if (!reader.Value(*mask, path).ExpectList()) return;
+    layer.mask = 0;
+    for (size_t i = 0; i < mask->size(); ++i) {
+        const Json& bone = (*mask)[i];
+        const auto found = bone.is_string() ? BoneFromName(bone.get<std::string>()) : std::nullopt;
+        if (found) layer.mask |= ChannelBit(*found);
+        else reader.Error(JsonReader::At(path, i), "no rig bone " + Content::Describe(bone) +
+                                                       " (hips, spine, head, arm_l, arm_r, hand_l, hand_r, leg_l, leg_r)");
+    }
+}
+
+void ReadLayers(JsonReader& reader, const Json& root, AnimatorController& controller) {
+    const Json* list = reader.Required(root, "", "layers");
+    if (!list || !reader.Value(*list, "layers").ExpectList()) return;
+    if (list->empty()) {
+        reader.Error("layers", "a controller needs at least one layer");
         return;
     }
     for (size_t i = 0; i < list->size(); ++i) {
         const Json& item = (*list)[i];
-        std::string where = "layers[" + std::to_string(i) + "]";
-        if (!item.is_object()) {
-            reader.Error(where, "a layer is an object, not " + Show(item));
-            continue;
-        }
-        reader.CheckKeys(item, where, {"name", "weight", "blending", "mask", "defaultState", "states", "transitions"});
+        const std::string path = JsonReader::At("layers", i);
+        if (!reader.ExpectObject(item, path, "a layer")) continue;
+        reader.CheckKeys(item, path, {"name", "weight", "blending", "mask", "defaultState", "states", "transitions"});
         AnimatorLayer layer;
-        if (!reader.String(item, "name", where, layer.name, true)) continue;
-        where = "layer " + Quote(layer.name);
+        if (!reader.Read(item, path, "name", layer.name, Presence::Required)) continue;
         if (controller.FindLayer(layer.name) >= 0) {
-            reader.Error(where, "duplicate layer " + Quote(layer.name));
+            reader.Error(path, "duplicate layer " + Quote(layer.name));
             continue;
         }
-        reader.Float(item, "weight", where, layer.defaultWeight, 0);
+        reader.ReadNonNegative(item, path, "weight", layer.defaultWeight);
         layer.defaultWeight = std::min(layer.defaultWeight, 1.0f);
         std::string blending;
-        if (reader.String(item, "blending", where, blending, false)) {
+        if (reader.Read(item, path, "blending", blending)) {
             if (blending == "override") layer.blending = LayerBlending::Override;
             else if (blending == "additive") layer.blending = LayerBlending::Additive;
-            else reader.Error(where, "unknown blending " + Quote(blending) + " (override or additive)");
+            else reader.Error(JsonReader::Join(path, "blending"), "unknown blending " + Quote(blending) + " (override or additive)");
         }
-        if (const Json* mask = Reader::Member(item, "mask")) {
-            if (!mask->is_array()) {
-                reader.Error(where, "'mask' must be a list of rig bones, not " + Show(*mask));
-            } else {
-                layer.mask = 0;
-                for (const Json& bone : *mask) {
-                    const auto found = bone.is_string() ? BoneFromName(bone.get<std::string>()) : std::nullopt;
-                    if (found) layer.mask |= ChannelBit(*found);
-                    else reader.Error(where, "'mask' names no rig bone " + Show(bone) +
-                                                 " (hips, spine, head, arm_l, arm_r, hand_l, hand_r, leg_l, leg_r)");
-                }
-            }
-        }
-        ReadStates(reader, item, where, layer, controller);
+        ReadMask(reader, item, path, layer);
+        ReadStates(reader, item, path, layer, controller);
         std::string defaultState;
-        if (reader.String(item, "defaultState", where, defaultState, false)) {
+        if (reader.Read(item, path, "defaultState", defaultState)) {
             layer.defaultState = AnimatorController::FindState(layer, defaultState);
             if (layer.defaultState < 0) {
-                reader.Error(where, "'defaultState' names no state " + Quote(defaultState));
+                reader.Error(JsonReader::Join(path, "defaultState"), "no state " + Quote(defaultState) + " in layer " + Quote(layer.name));
                 layer.defaultState = 0;
             }
         }
-        ReadTransitions(reader, item, where, layer, controller);
+        ReadTransitions(reader, item, path, layer, controller);
         controller.layers.push_back(std::move(layer));
     }
 }
 
-void ReadClipEvents(Reader& reader, const Json& root, AnimatorController& controller) {
-    const Json* clips = Reader::Member(root, "clipEvents");
-    if (!clips) return;
-    if (!clips->is_object()) {
-        reader.Error("", "'clipEvents' must map clip names to lists of events, not " + Show(*clips));
-        return;
-    }
+void ReadClipEvents(JsonReader& reader, const Json& root, AnimatorController& controller) {
+    const Json* clips = JsonReader::Member(root, "clipEvents");
+    if (!clips || !reader.ExpectObject(*clips, "clipEvents", "clip names mapped to lists of events")) return;
     for (auto it = clips->begin(); it != clips->end(); ++it) {
-        const std::string where = "clipEvents " + Quote(it.key());
+        const std::string path = JsonReader::Join("clipEvents", it.key());
         ClipEvents entry;
         entry.clip = ClipLibrary::Instance().Find(it.key());
-        if (!entry.clip) reader.Error(where, "unknown clip " + Quote(it.key()));
-        if (!it.value().is_array()) {
-            reader.Error(where, "the events of a clip are a list, not " + Show(it.value()));
-            continue;
-        }
+        if (!entry.clip) reader.Error(path, "unknown clip " + Quote(it.key()));
+        if (!reader.Value(it.value(), path).ExpectList()) continue;
         for (size_t i = 0; i < it.value().size(); ++i) {
             const Json& item = it.value()[i];
-            const std::string at = where + ", events[" + std::to_string(i) + "]";
-            if (!item.is_object()) {
-                reader.Error(at, "an event is an object, not " + Show(item));
-                continue;
-            }
+            const std::string at = JsonReader::At(path, i);
+            if (!reader.ExpectObject(item, at, "an event")) continue;
             reader.CheckKeys(item, at, {"time", "method"});
             AnimationEvent event;
-            if (!reader.Float(item, "time", at, event.time, 0) || event.time > 1) {
-                reader.Error(at, "'time' must be a normalised time from 0 to 1");
+            if (!reader.Read(item, at, "time", event.time, Presence::Required)) continue;
+            if (!(event.time >= 0 && event.time <= 1)) {
+                reader.Error(JsonReader::Join(at, "time"), "expected a normalised time from 0 to 1, got " +
+                                                               Content::Describe(*JsonReader::Member(item, "time")));
                 continue;
             }
-            reader.String(item, "method", at, event.method, true);
+            if (!reader.Read(item, at, "method", event.method, Presence::Required)) continue;
             if (event.method.empty()) {
-                reader.Error(at, "the event has no method name");
+                reader.Error(JsonReader::Join(at, "method"), "the event has no method name");
                 continue;
             }
             if (!IsBindableMethod(event.method)) {
-                reader.Error(at, "method " + Quote(event.method) +
-                                     " is not a bindable method of any registered component type (list it with "
-                                     "TypeBuilder::Method)");
+                reader.Error(JsonReader::Join(at, "method"),
+                             Quote(event.method) +
+                                 " is not a bindable method of any registered component type (list it with TypeBuilder::Method)");
                 continue;
             }
             entry.events.push_back(std::move(event));
@@ -479,6 +349,20 @@ void Finish(AnimatorController& controller) {
         }
 }
 
+std::shared_ptr<const AnimatorController> Build(JsonReader& reader, const Json& root, std::string_view name) {
+    if (!reader.ExpectObject(root, "", "a controller")) return nullptr;
+    reader.CheckKeys(root, "", {"parameters", "layers", "clipEvents"});
+    auto controller = std::make_shared<AnimatorController>();
+    controller->name = std::string(name);
+    controller->file = reader.File();
+    ReadParameters(reader, root, *controller);
+    ReadLayers(reader, root, *controller);
+    ReadClipEvents(reader, root, *controller);
+    if (reader.Errors() > 0) return nullptr;
+    Finish(*controller);
+    return controller;
+}
+
 }  // namespace
 
 // Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string(text) + "'" at -O3.
@@ -498,15 +382,13 @@ std::string ControllerLibrary::PathOf(std::string_view name) const {
 std::shared_ptr<const AnimatorController> ControllerLibrary::Load(std::string_view name) {
     const std::string key(name);
     if (auto it = _cache.find(key); it != _cache.end()) return it->second;
-    const std::string path = PathOf(name);
     std::shared_ptr<const AnimatorController> controller;
-    std::string text;
     if (!IsPlainName(name)) {
-        Log::Error(_folders->First() + "/animators: controller " + key + ": a controller is named by its file name in animators/, without '/', '\\' or '..'");
-    } else if (const FileError error = ReadWholeFile(path, text); error.Failed()) {
-        Log::Error(path + ": controller " + key + ": cannot read the file (" + error.Describe() + ")");
+        Log::Error(_folders->First() + "/animators: no controller '" + key + "': a controller is named by its file name in animators/, without '/', '\\' or '..'");
     } else {
-        controller = Parse(text, path, name);
+        JsonReader reader(PathOf(name));
+        Json root;
+        if (reader.ReadFile(root)) controller = Build(reader, root, name);
     }
     _cache.emplace(key, controller);
     return controller;
@@ -514,27 +396,10 @@ std::shared_ptr<const AnimatorController> ControllerLibrary::Load(std::string_vi
 
 std::shared_ptr<const AnimatorController> ControllerLibrary::Parse(std::string_view text, std::string_view file,
                                                                    std::string_view name) {
-    Reader reader(file, name);
+    JsonReader reader{std::string(file)};
     Json root;
-    std::string why;
-    if (!Content::ParseJson(text, root, why)) {
-        reader.Error("", why);
-        return nullptr;
-    }
-    if (!root.is_object()) {
-        reader.Error("", "a controller file is an object, not " + Show(root));
-        return nullptr;
-    }
-    reader.CheckKeys(root, "", {"parameters", "layers", "clipEvents"});
-    auto controller = std::make_shared<AnimatorController>();
-    controller->name = std::string(name);
-    controller->file = std::string(file);
-    ReadParameters(reader, root, *controller);
-    ReadLayers(reader, root, *controller);
-    ReadClipEvents(reader, root, *controller);
-    if (reader.Errors() > 0) return nullptr;
-    Finish(*controller);
-    return controller;
+    if (!reader.Parse(text, root)) return nullptr;
+    return Build(reader, root, name);
 }
 
 }  // namespace Engine

@@ -20,7 +20,8 @@
 //                                                                                  "notEquals"
 //                                 "exitTime": 1, "duration": 0.25, "toSelf": false}]}],
 //    "clipEvents": {"punch": [{"time": 1, "method": "PunchCompleted"}]}}
-// Each problem is one Log::Error "<file>: controller <Name>: <where>: <what>", and the load fails:
+// Each problem is one Log::Error in the scene files' wording (Content::JsonReader), "<file>: field
+// layers[0].states[1].speed: expected a number, got \"fast\"", and the load fails:
 // unknown parameters, clips, states or bones, duplicate names, values of the wrong kind, a
 // transition with neither a condition nor an exit time, an event whose method no registered
 // component type lists as bindable.

@@ -15,7 +15,8 @@
 // a transform clip animates position / rotation when any key gives one, unless
 // "animatePosition" / "animateRotation" say otherwise; rotations are Euler degrees). Files are
 // parsed once and cached; names are looked up anew at every load, since scenes change. A problem
-// is logged with the file and what it names, the clip is left out, and the rest still plays.
+// is logged in the scene files' wording (Content::JsonReader: "<file>: field camera[0].start:
+// expected a number, got \"soon\""), the clip is left out, and the rest still plays.
 //
 // A system: Runtime::GetSystem<TimelineLibrary>(); it takes no frame step.
 

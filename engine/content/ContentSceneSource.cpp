@@ -114,13 +114,7 @@ private:
 
 void Builder::CheckKeys(const Json& object, std::initializer_list<const char*> allowed, const Location& where,
                         const std::string& path) {
-    if (!_context.Spend(where, object.size())) return;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* key) { return it.key() == key; })) {
-            std::string known;
-            for (const char* key : allowed) known += (known.empty() ? "" : ", ") + std::string(key);
-            _context.Report(where, path, "unknown key '" + it.key() + "' (known: " + known + ")");
-        }
+    if (_context.Spend(where, object.size())) _context.CheckKeys(object, allowed, where, path);
 }
 
 bool Builder::ReadId(const Json& entry, const Location& where, std::string& out) {

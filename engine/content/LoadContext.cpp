@@ -133,6 +133,16 @@ void LoadContext::Report(const Location& where, std::string_view fullPath, std::
     Log::Error(text + where.note);
 }
 
+void LoadContext::CheckKeys(const Json& object, std::initializer_list<const char*> known, const Location& where,
+                            std::string_view path) {
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (std::none_of(known.begin(), known.end(), [&](const char* key) { return it.key() == key; })) {
+            std::string names;
+            for (const char* key : known) names += (names.empty() ? "" : ", ") + std::string(key);
+            Report(where, path, "unknown key '" + it.key() + "' (known: " + names + ")");
+        }
+}
+
 bool LoadContext::Spend(const Location& where, size_t values, std::string_view path) {
     if (_overBudget) return false;
     _valuesRead += values;

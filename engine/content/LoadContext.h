@@ -1,9 +1,12 @@
 #pragma once
-// Private to engine/content's .cpp files: it brings in nlohmann-json, which nothing else may see.
-// The state one build (a scene, a run-time instance, a settings asset) shares with the field
-// readers: where each value came from, the ids it can refer to, the per-folder caches, and the
-// error count that decides whether the build succeeded.
+// Private to the .cpp files that read JSON content (engine/content's, and through JsonReader.h the
+// animator controllers' and timelines'): it brings in nlohmann-json, which nothing else may see.
+// The state one build (a scene, a run-time instance, a settings asset, a controller file) shares
+// with the field readers: where each value came from, the ids it can refer to, the per-folder
+// caches, and the error count that decides whether the build succeeded.
 
+#include <cassert>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,14 +70,23 @@ class LoadContext {
 public:
     // maxValues: the budget of Spend.
     explicit LoadContext(ContentStore& store, size_t maxValues = MAX_VALUES_PER_BUILD) : _store(&store), _maxValues(maxValues) {}
+    // For a file that names no prefab or settings asset (a controller, a timeline).
+    LoadContext() = default;
 
-    ContentStore& Store() const { return *_store; }
+    ContentStore& Store() const {
+        assert(_store && "LoadContext::Store: this context reads a file on its own: make it with the build's ContentStore");
+        return *_store;
+    }
 
     // Logs "<file>: <subject>, component <C>, field <path>: <what><note>" as an error, the subject
     // and path cut at 240 characters and what at 400. A problem of a prefab reported again for
     // its next instance is logged once.
     void Report(const Location& where, std::string_view path, std::string_view what);
     int Errors() const { return _errors; }
+    // Reports each member of object whose key is not among known: "unknown key 'x' (known: a, b)".
+    // path: the object's own path in the file ("" for a top-level one).
+    void CheckKeys(const Json& object, std::initializer_list<const char*> known, const Location& where,
+                   std::string_view path);
 
     // Counts values about to be read; false, after reporting it once, when the build would read
     // more than its budget (MAX_VALUES_PER_BUILD unless given). Once false, always false: the caller skips the values.
@@ -93,10 +105,10 @@ public:
     std::unordered_set<std::string>& FailedAssets() { return _failedAssets; }
 
 private:
-    ContentStore* _store;
+    ContentStore* _store = nullptr;
     int _errors = 0;
     size_t _valuesRead = 0;
-    size_t _maxValues;
+    size_t _maxValues = MAX_VALUES_PER_BUILD;
     bool _overBudget = false;
     std::unordered_set<std::string> _reported;
     std::unordered_map<std::string, int> _ids;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/FileSystem.h"
+
 // Only PNG is needed; the rest of stb_image stays out of the build.
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
@@ -23,17 +25,6 @@ void AppendBytes(void* context, void* data, int size) {
     auto& bytes = *static_cast<std::vector<uint8_t>*>(context);
     const auto* begin = static_cast<const uint8_t*>(data);
     bytes.insert(bytes.end(), begin, begin + size);
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    uint8_t buffer[65536];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0) bytes.insert(bytes.end(), buffer, buffer + count);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
 }
 
 }  // namespace
@@ -68,13 +59,14 @@ bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8
     width = 0;
     height = 0;
     rgba.clear();
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        error = "cannot read \"" + path + "\": " + std::strerror(errno);
+    std::string bytes;
+    if (const FileError failure = ReadWholeFile(path, bytes); failure.Failed()) {
+        error = "cannot read \"" + path + "\": " + failure.Describe();
         return false;
     }
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w,
+                                            &h, &channels, 4);
     if (!pixels) {
         error = "cannot read \"" + path + "\": not a readable PNG (" + stbi_failure_reason() + ")";
         return false;

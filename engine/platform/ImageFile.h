@@ -12,7 +12,8 @@ namespace Engine {
 // Writes width x height RGBA pixels to path. False, with a message naming the file, on failure.
 bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string& error);
 // Reads any PNG as RGBA (grey or RGB files are expanded). False, with a message naming the file,
-// when it is missing or not a readable PNG; the outputs are then empty.
+// when it is missing, not a regular file, past MAX_READ_BYTES (read as every file is: ReadWholeFile)
+// or not a readable PNG; the outputs are then empty.
 bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error);
 
 // How far apart two images are.

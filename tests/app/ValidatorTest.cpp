@@ -152,10 +152,10 @@ TEST(ValidatorTest, EveryControllerAndTimelineASceneNamesIsLoadedAndChecked) {
     EXPECT_EQ(v.status, 1);
     const std::string base = folder.string();
     const char* const expected[] = {
-        "/animators/Missing.json: controller Missing: cannot read the file (open ",
-        "/animators/Truncated.json: controller Truncated: not JSON: ",
-        "/animators/Miswired.json: controller Miswired: ",
-        "/timelines/Broken.json: ",
+        "/animators/Missing.json: cannot read the file (open ",
+        "/animators/Truncated.json: not JSON: ",
+        "/animators/Miswired.json: field layers[0].transitions[0].to: no state 'Run' in layer 'Base'",
+        "/timelines/Broken.json: field length: -2 s is negative",
         "/timelines/NamesNobody.json: activation clip 0: no object named 'Nobody' in the loaded scenes",
     };
     for (const char* fragment : expected) {

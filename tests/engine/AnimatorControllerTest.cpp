@@ -33,33 +33,33 @@ public:
 const std::string FIXTURES = std::string(TAPEWISE_SOURCE_DIR) + "/tests/engine/fixtures/anim";
 const std::string CONTENT = std::string(TAPEWISE_SOURCE_DIR) + "/content";
 
-TEST(AnimatorControllerFiles, BrokenFileFailsWithAMessageNamingFileControllerAndProblem) {
+TEST(AnimatorControllerFiles, BrokenFileFailsWithAMessageNamingFileFieldAndProblem) {
     const std::pair<const char*, const char*> cases[] = {
         {"NotJson", "not JSON"},
-        {"NoLayers", "'layers' must be a list of at least one layer"},
-        {"UnknownParameter", "layer 'Base', transitions[0], conditions[0]: condition names unknown parameter 'Wlak'"},
-        {"UnknownClip", "layer 'Base', state 'Idle': unknown clip 'idel'"},
-        {"MissingState", "layer 'Base', transitions[0]: 'to' names no state 'Run' of layer 'Base'"},
-        {"DuplicateParameter", "duplicate parameter 'Walk'"},
-        {"DuplicateState", "duplicate state 'Idle'"},
+        {"NoLayers", "missing key 'layers'"},
+        {"UnknownParameter", "field layers[0].transitions[0].conditions[0].parameter: unknown parameter 'Wlak'"},
+        {"UnknownClip", "field layers[0].states[0].clip: unknown clip 'idel'"},
+        {"MissingState", "field layers[0].transitions[0].to: no state 'Run' in layer 'Base'"},
+        {"DuplicateParameter", "field parameters[1]: duplicate parameter 'Walk'"},
+        {"DuplicateState", "field layers[0].states[1]: duplicate state 'Idle'"},
         {"DuplicateLayer", "duplicate layer 'Base'"},
-        {"EmptyMethod", "clipEvents 'punch', events[0]: the event has no method name"},
-        {"UnboundMethod", "method 'PunchFinished' is not a bindable method of any registered component type"},
-        {"EventOnUnknownClip", "clipEvents 'pnuch': unknown clip 'pnuch'"},
-        {"WrongKind", "'speed' must be a number, not \"fast\""},
-        {"ConditionMismatch", "a condition on float 'Legs' compares with greater or less"},
-        {"NoCondition", "a transition needs a condition or an exit time"},
-        {"UnknownBone", "'mask' names no rig bone \"tail\""},
-        {"UnknownKey", "unknown key 'exittime'"},
-        {"Nowhere", "cannot read the file"},
+        {"EmptyMethod", "field clipEvents.punch[0].method: the event has no method name"},
+        {"UnboundMethod", "'PunchFinished' is not a bindable method of any registered component type"},
+        {"EventOnUnknownClip", "field clipEvents.pnuch: unknown clip 'pnuch'"},
+        {"WrongKind", "field layers[0].states[0].speed: expected a number, got \"fast\""},
+        {"ConditionMismatch", "field layers[0].transitions[0].conditions[0]: a condition on float 'Legs' compares with greater or less"},
+        {"NoCondition", "field layers[0].transitions[0]: a transition needs a condition or an exit time"},
+        {"UnknownBone", "field layers[0].mask[0]: no rig bone \"tail\""},
+        {"UnknownKey", "field layers[0].transitions[0]: unknown key 'exittime' (known: from, to, conditions, exitTime, duration, toSelf)"},
+        {"Nowhere", "cannot read the file (open "},
     };
     const ContentFolders folders(FIXTURES);
     ControllerLibrary library(folders);
     for (const auto& [name, message] : cases) {
         LogCapture log;
         EXPECT_EQ(library.Load(name), nullptr) << name;
-        const std::string prefix = library.PathOf(name) + ": controller " + name + ": ";
-        EXPECT_EQ(log.Count(LogLevel::Error, prefix), log.Count(LogLevel::Error)) << name << ": every line names both";
+        const std::string prefix = library.PathOf(name) + ": ";
+        EXPECT_EQ(log.Count(LogLevel::Error, prefix), log.Count(LogLevel::Error)) << name << ": every line names the file";
         EXPECT_EQ(log.Count(LogLevel::Error, message), 1) << name << " should say: " << message;
         log.Clear();
         EXPECT_EQ(library.Load(name), nullptr);

@@ -172,20 +172,26 @@ TEST(TimelineTest, BadTimelinesAreReportedWithFileAndNameAndTheRestStillPlays) {
     };
     const std::string good = R"({"camera": "Cut Cam", "start": 0, "end": 1})";
     const Case cases[] = {
-        {"{ not json", "(file): not JSON", 0, false},
-        {"[1, 2]", "(file): a timeline is a JSON object", 0, false},
+        {"{ not json", "not JSON", 0, false},
+        {"[1, 2]", "expected a timeline {...}, got [1,2]", 0, false},
         {"{}", "the timeline is empty: no clips and no length", 0, false},
-        {R"({"lenght": 2, "length": 1})", "(file): unknown member 'lenght'", 0, true},
+        {R"({"lenght": 2, "length": 1})", "unknown key 'lenght' (known: length, camera, activation, transform)", 0, true},
         {R"({"camera": [{"camera": "Nobody", "start": 0, "end": 1}, GOOD]})", "camera clip 0: no object named 'Nobody' in the loaded scenes", 1, true},
         {R"({"camera": [{"camera": "Prop", "start": 0, "end": 1}, GOOD]})", "camera clip 0: object 'Prop' has no Engine::VirtualCamera", 1, true},
         {R"({"activation": [{"target": "Ghost", "start": 0, "end": 1}], "camera": [GOOD]})", "activation clip 0: no object named 'Ghost'", 1, true},
         {R"({"camera": [{"camera": "Cut Cam", "start": -1, "end": 1}, GOOD]})", "camera clip 0: starts at -1 s, before the timeline starts", 1, true},
         {R"({"activation": [{"target": "Prop", "start": 2, "end": 1}]})", "activation clip 0: ends at 1 s, before it starts at 2 s", 0, false},
-        {R"({"camera": [{"camera": "Cut Cam", "start": "soon", "end": 1}, GOOD]})", "camera[0]: 'start' must be a number", 1, true},
-        {R"({"length": -3, "camera": [GOOD]})", "length: -3 s is negative", 1, true},
+        {R"({"camera": [{"camera": "Cut Cam", "start": "soon", "end": 1}, GOOD]})", "field camera[0].start: expected a number, got \"soon\"", 1, true},
+        {R"({"camera": [{"camera": "", "start": 0, "end": 1}, GOOD]})", "field camera[0].camera: expected the name of an object", 1, true},
+        {R"({"camera": [{"start": 0, "end": 1, "boost": 1.5}, GOOD]})", "field camera[0]: missing key 'camera'", 1, true},
+        {R"({"camera": [{"camera": "Cut Cam", "start": 0, "end": 1, "boost": 1.5}, GOOD]})", "field camera[0].boost: expected an integer, got 1.5", 1, true},
+        {R"({"activation": {"target": "Prop"}, "camera": [GOOD]})", "field activation: expected a list [...], got {\"target\":\"Prop\"}", 1, true},
+        {R"({"length": -3, "camera": [GOOD]})", "field length: -3 s is negative", 1, true},
         {R"({"transform": [{"target": "Prop", "keys": []}], "camera": [GOOD]})", "transform clip 0: has no keys", 1, true},
         {R"({"transform": [{"target": "Prop", "keys": [{"time": 2}, {"time": 1}]}]})", "transform clip 0: key 1 (1 s) comes before key 0 (2 s)", 0, false},
-        {R"({"transform": [{"target": "Prop", "interpolation": "Bouncy", "keys": [{"time": 0}]}]})", "transform[0]: 'interpolation' must be", 0, false},
+        {R"({"transform": [{"target": "Prop", "interpolation": "Bouncy", "keys": [{"time": 0}]}]})", "field transform[0].interpolation: expected \"Linear\" or \"Smooth\", got \"Bouncy\"", 0, false},
+        {R"({"transform": [{"target": "Prop", "keys": [{"time": 0, "position": [0, 1e39, 0]}]}]})", "field transform[0].keys[0].position: a number beyond the range of a 32-bit float", 0, false},
+        {R"({"transform": [{"target": "Prop", "keys": [{"time": 0, "rotation": 90}]}]})", "field transform[0].keys[0].rotation: expected [x, y, z], got 90", 0, false},
     };
     for (const Case& c : cases) {
         std::string text = c.text;
@@ -231,7 +237,9 @@ TEST_F(CutsceneFixture, TimelineFilesPlayAndAPlayerWithNothingToPlayStillEnds) {
     cutscene.SetActive(false);
     cutscene.SetActive(true);
     const uint64_t start = runtime.FrameCount();
-    EXPECT_EQ(log.Count(LogLevel::Error, folder + "/timelines/Missing.json: no timeline 'Missing'"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, folder + "/timelines/Missing.json: cannot read the file (open " + folder +
+                                             "/timelines/Missing.json: No such file or directory)"),
+              1);
     EXPECT_EQ(log.Count(LogLevel::Error, "Cutscene (Engine::CutscenePlayer) with timeline 'Missing': the timeline is empty"), 1);
     runtime.Frame();
     EXPECT_EQ(ends.frames.back(), start + 1) << "nothing to play ends at once, so no one waits forever";
