@@ -41,7 +41,8 @@ void CheckClips(const Timeline& timeline) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr std::string_view FILE = "fuzz/timelines/Fuzz.json";
     // The objects the corpus's timelines name, made once: playing moves and switches them only.
-    static Runtime runtime;
+    // Never destroyed: at exit the object table, made after it, would go first.
+    static Runtime& runtime = *new Runtime;
     static const bool scene = [] {
         runtime.CreateGameObject("Cut Cam").AddComponent<VirtualCamera>();
         runtime.CreateGameObject("Prop");
