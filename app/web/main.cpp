@@ -20,10 +20,13 @@
 #include "app/common/GameHost.h"
 #include "app/common/LogLines.h"
 #include "app/common/SceneQuery.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/web/LocalStoragePreferences.h"
+#include "engine/platform/openal/OpenAlAudio.h"
+#include "engine/platform/web/WebAudioStart.h"
 #include "engine/platform/web/WebHaptics.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/render/RenderSystem.h"
@@ -95,6 +98,8 @@ struct Game {
     ConsoleLog log;
     Engine::BrowserLocalStorage storage;
     Engine::LocalStoragePreferences prefs{storage};
+    // Before the host: the runtime plays on it until the end.
+    std::unique_ptr<Engine::IAudio> audio;
     std::unique_ptr<App::GameHost> host;
     std::unique_ptr<Graphics> graphics;
     std::unique_ptr<Engine::WebPlatform> platform;
@@ -208,6 +213,10 @@ int main(int argc, char** argv) {
     Engine::Runtime& runtime = game.host->GetRuntime();
     game.log.SetRuntime(&runtime);
     runtime.GetSystem<Engine::HapticsSystem>().SetBackend(&game.haptics);
+    std::string audioError;
+    if ((game.audio = Engine::OpenAlAudio::Open(audioError))) Engine::ResumeAudioOnUserInput();
+    else game.audio = std::make_unique<Engine::AbsentAudio>("the browser", audioError);
+    runtime.GetSystem<Engine::AudioSystem>().SetBackend(game.audio.get());
 
     game.graphics = std::make_unique<Graphics>(runtime);
     game.platform = std::make_unique<Engine::WebPlatform>(runtime);

@@ -5,7 +5,8 @@
 //             where they stand; a lost WebGL context pauses play under a notice and its restore
 //             resumes it with the same picture; the phone turned sideways pauses under a prompt; the
 //             canvas follows a resize; the manifest and its PNG icons; no WebGL2 gets a message
-//   tap       a tap on an enemy's zone (found through the page's test hook) starts a wrap; a mouse
+//   tap       a tap on an enemy's zone (found through the page's test hook) starts a wrap, and the
+//             audio context (held until then) runs and the wrap's sound reaches the output; a mouse
 //             click on another zone starts the next
 //   progress  a fixture level won, continue tapped, the page reloaded: the next level opens; the
 //             page hidden pauses play and saves
@@ -197,8 +198,22 @@ const CASES = {
     await game.goto("?content=brawl&events");
     await game.waitForLog(/Load scene Brawl completed!!!/, 60000);
     await game.waitForLog(/SetContainer EnemyArea1/, 30000);
+    // Sound: the browser holds the audio context until the first tap; the wrap's sounds then reach
+    // an analyser on the game's output.
+    const before = await game.page.evaluate(() => { Module.tapewiseAudio.listen(); return Module.tapewiseAudio.state(); });
     await game.tapUntil("EnemyArea1/Enemy1/hips/spine/HandsZone", /event PlayerStartWrap/);
     check(game.count(/event PlayerStartWrap/) === 1, "one tap, one wrap");
+    const heard = await game.page.evaluate(async () => {
+      let loudest = 0;
+      for (let i = 0; i < 100 && loudest < 0.01; ++i) {
+        await new Promise((r) => setTimeout(r, 10));
+        loudest = Math.max(loudest, Module.tapewiseAudio.level());
+      }
+      return { state: Module.tapewiseAudio.state(), loudest };
+    });
+    console.log(`audio context ${before} before the first tap, ${heard.state} after; loudest sample ${heard.loudest.toFixed(3)}`);
+    check(heard.state === "running", `the audio context is ${heard.state} after the first tap`);
+    check(heard.loudest > 0.01, `no sound reached the output during the wrap (loudest sample ${heard.loudest})`);
     await game.waitForLog(/event PlayerStopWrap/, 30000);
     const from = game.lines.length;
     await game.tapUntil("EnemyArea1/Enemy1/hips/LegsZone", /event PlayerStartWrap/, { mouse: true });
