@@ -12,6 +12,7 @@ PACKAGES=(
   libboost-dev                                            # benchmarks: boost.signals2 beside the event bus
   emscripten nodejs                                       # web build, wasm tests under Node (npm comes with nodejs)
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri      # desktop window, OpenGL ES 3 (Mesa)
+  libopenal-dev                                           # desktop sound output (openal-soft)
   xvfb xauth                                              # virtual display for window tests
   fonts-dejavu-core                                       # the UI font, baked into an atlas at build time
   chromium                                                # browser tests of the web build
