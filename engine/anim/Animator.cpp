@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/anim/ControllerLibrary.h"
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

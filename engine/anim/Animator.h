@@ -32,12 +32,15 @@
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
-#include "engine/anim/AnimatorSystem.h"
-#include "engine/content/TypeRegistry.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 namespace Engine {
+
+class AnimatorSystem;
+enum class AnimatorCall : uint8_t;
+struct PendingAnimationEvent;
 
 class Animator : public Component {
 public:

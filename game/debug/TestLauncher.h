@@ -7,11 +7,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Rigidbody.h"
 
 namespace Engine {
+class Rigidbody;
 class Collider;
-}
+}  // namespace Engine
 
 namespace Core::Helpers {
 

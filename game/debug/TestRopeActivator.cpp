@@ -1,8 +1,11 @@
 #include "game/debug/TestRopeActivator.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace Core::Helpers {
 

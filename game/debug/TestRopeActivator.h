@@ -3,12 +3,15 @@
 // "Bullet" entering its trigger twists the enemy and shrinks the rope; the three phase methods,
 // bound in the scene, switch the enemy's animation layers and, in phase 1, drop the body.
 
-#include "engine/anim/Animator.h"
 #include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
+
+namespace Engine {
+class Rigidbody;
+class Collider;
+class Animator;
+}  // namespace Engine
 
 namespace Core::Helpers {
 

@@ -1,5 +1,6 @@
 #include "game/enemies/BaseAnimationSwitcher.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 

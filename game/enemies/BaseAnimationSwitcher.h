@@ -7,10 +7,13 @@
 #include <functional>
 #include <map>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/enemies/WrappingZone.h"
+
+namespace Engine {
+class Animator;
+}
 
 namespace Gameplay::Level::Character::Enemies {
 

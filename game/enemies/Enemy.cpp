@@ -3,11 +3,13 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/enemies/BaseAnimationSwitcher.h"
 #include "game/enemies/DefeatedEnemyState.h"
 #include "game/enemies/MoveEnemyState.h"
 #include "game/enemies/WaitEnemyState.h"
 #include "game/events/EventBus.h"
 #include "game/events/Events.h"
+#include "game/player/MoveController.h"
 
 namespace Gameplay::Level::Character::Enemies {
 

@@ -14,14 +14,18 @@
 #include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/enemies/BaseAnimationSwitcher.h"
 #include "game/enemies/BaseEnemyState.h"
 #include "game/enemies/IEnemy.h"
 #include "game/enemies/IEnemyContextSwitcher.h"
 #include "game/enemies/WrappingZone.h"
-#include "game/player/MoveController.h"
+
+namespace Gameplay::Level::Character {
+class MoveController;
+}
 
 namespace Gameplay::Level::Character::Enemies {
+
+class BaseAnimationSwitcher;
 
 class Enemy : public Engine::Component, public IEnemy, public IEnemyContextSwitcher {
 public:

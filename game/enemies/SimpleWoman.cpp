@@ -1,5 +1,6 @@
 #include "game/enemies/SimpleWoman.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -2,12 +2,15 @@
 // SimpleWoman: a bystander of an enemy area. She cheers when her area is activated and claps
 // whenever the level is completed, whether or not her area was ever activated.
 
-#include "engine/anim/Animator.h"
 #include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/enemies/IEnemy.h"
 #include "game/events/Events.h"
+
+namespace Engine {
+class Animator;
+}
 
 namespace Gameplay::Level::Character::Enemies {
 

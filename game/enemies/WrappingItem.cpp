@@ -2,6 +2,8 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
 
 namespace Gameplay::Level::WrappingItem {
 

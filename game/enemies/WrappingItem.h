@@ -6,9 +6,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleEffect.h"
 #include "game/enemies/IWrap.h"
+
+namespace Engine {
+class MeshRenderer;
+class ParticleEffect;
+}  // namespace Engine
 
 namespace Gameplay::Level::WrappingItem {
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ParticleEffect.h"
 
 namespace Gameplay::Level::WrappingItem {
 

@@ -10,9 +10,12 @@
 #include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/render/ParticleEffect.h"
 #include "game/enemies/IWrap.h"
 #include "game/events/Action.h"
+
+namespace Engine {
+class ParticleEffect;
+}
 
 namespace Gameplay::Level::WrappingItem {
 

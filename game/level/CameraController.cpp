@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "engine/async/RoutineScheduler.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "game/player/PlayerController.h"
 
 namespace Gameplay::Level {
 

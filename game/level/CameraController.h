@@ -15,14 +15,20 @@
 
 #include "engine/async/Cancellation.h"
 #include "engine/async/Routine.h"
-#include "engine/camera/VirtualCamera.h"
 #include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/data/CameraSettings.h"
 #include "game/events/Events.h"
-#include "game/player/PlayerController.h"
+
+namespace Gameplay::Level::Character::Player {
+class PlayerController;
+}
+
+namespace Engine {
+class VirtualCamera;
+}
 
 namespace Gameplay::Level {
 

@@ -3,6 +3,8 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/level/CameraController.h"
+#include "game/player/PlayerController.h"
 
 namespace Gameplay::Level {
 

@@ -7,12 +7,16 @@
 #include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "game/events/Events.h"
-#include "game/level/CameraController.h"
 #include "game/level/GameEntityManager.h"
 #include "game/level/IGameProcess.h"
-#include "game/player/PlayerController.h"
+
+namespace Gameplay::Level::Character::Player {
+class PlayerController;
+}
 
 namespace Gameplay::Level {
+
+class CameraController;
 
 class GameProcess : public Engine::Component, public IGameProcess {
 public:

@@ -1,5 +1,6 @@
 #include "game/level/StartPlayCadScene.h"
 
+#include "engine/camera/CutscenePlayer.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

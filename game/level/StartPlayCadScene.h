@@ -4,14 +4,14 @@
 // StartCadSceneEvent, on which the player stands still. Every entry of the player does both again;
 // other colliders start nothing.
 
-#include "engine/camera/CutscenePlayer.h"
 #include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 namespace Engine {
+class CutscenePlayer;
 class Collider;
-}
+}  // namespace Engine
 
 namespace Gameplay::Level::CadScene {
 

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/data/GameSettings.h"
+#include "game/scenes/NextSceneLoader.h"
 #include "game/scenes/SceneDataManager.h"
 
 namespace Gameplay::Level {

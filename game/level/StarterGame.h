@@ -11,7 +11,10 @@
 #include "engine/core/Component.h"
 #include "game/events/Events.h"
 #include "game/level/IGameProcess.h"
-#include "game/scenes/NextSceneLoader.h"
+
+namespace Services::Scenes {
+class NextSceneLoader;
+}
 
 namespace Gameplay::Level {
 

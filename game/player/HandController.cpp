@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Sequence.h"

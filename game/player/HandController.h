@@ -4,12 +4,15 @@
 // tape is wound, and brings them back to where they started, reporting the arrival, the end of the
 // winding and the return. The hands keep nothing between wraps.
 
-#include "engine/anim/Animator.h"
 #include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/tween/TweenCallback.h"
 #include "game/data/PlayerSettings.h"
+
+namespace Engine {
+class Animator;
+}
 
 namespace Gameplay::Level::Character::Player {
 

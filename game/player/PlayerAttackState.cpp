@@ -1,10 +1,13 @@
 #include "game/player/PlayerAttackState.h"
 
 #include "engine/async/RoutineScheduler.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "game/events/Events.h"
+#include "game/player/EnemyScanner.h"
+#include "game/player/HandController.h"
 #include "game/player/PlayerCaughtState.h"
 #include "game/player/PlayerDieState.h"
 #include "game/player/PlayerWaitState.h"

@@ -14,13 +14,19 @@
 
 #include "engine/async/Cancellation.h"
 #include "engine/async/Routine.h"
-#include "engine/camera/Camera.h"
 #include "engine/core/Math.h"
 #include "game/data/PlayerSettings.h"
 #include "game/enemies/IWrap.h"
 #include "game/player/BasePlayerState.h"
 #include "game/player/EnemyScanner.h"
-#include "game/player/HandController.h"
+
+namespace Gameplay::Level::Character::Player {
+class HandController;
+}
+
+namespace Engine {
+class Camera;
+}
 
 namespace Gameplay::Level::FSM::PlayerState {
 

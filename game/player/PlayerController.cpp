@@ -6,6 +6,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/EnemyContainer.h"
+#include "game/player/HandController.h"
+#include "game/player/MoveController.h"
 #include "game/player/PlayerAttackState.h"
 #include "game/player/PlayerCaughtState.h"
 #include "game/player/PlayerDieState.h"

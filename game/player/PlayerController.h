@@ -19,11 +19,15 @@
 #include "game/events/Events.h"
 #include "game/player/BasePlayerState.h"
 #include "game/player/EnemyScanner.h"
-#include "game/player/HandController.h"
 #include "game/player/IPlayerContextSwitcher.h"
-#include "game/player/MoveController.h"
+
+namespace Gameplay::Level::Character {
+class MoveController;
+}
 
 namespace Gameplay::Level::Character::Player {
+
+class HandController;
 
 class PlayerController : public Engine::Component, public FSM::PlayerState::IPlayerContextSwitcher {
 public:

@@ -1,6 +1,7 @@
 #include "game/player/PlayerWaitState.h"
 
 #include "engine/core/Log.h"
+#include "game/player/EnemyScanner.h"
 #include "game/player/PlayerAttackState.h"
 #include "game/player/PlayerCaughtState.h"
 #include "game/player/PlayerDieState.h"

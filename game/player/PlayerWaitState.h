@@ -5,7 +5,10 @@
 // a frame. Input that reaches it is blocked.
 
 #include "game/player/BasePlayerState.h"
-#include "game/player/EnemyScanner.h"
+
+namespace Gameplay::Level::Player {
+class EnemyScanner;
+}
 
 namespace Gameplay::Level::FSM::PlayerState {
 

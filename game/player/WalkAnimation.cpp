@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/nav/NavAgent.h"
 
 namespace Gameplay::Level::Character::Player {
 

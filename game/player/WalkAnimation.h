@@ -4,10 +4,13 @@
 // blends idle and walk on it). Only changes worth seeing are passed on, so a standing character
 // makes no calls at all.
 
-#include "engine/anim/Animator.h"
 #include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
-#include "engine/nav/NavAgent.h"
+
+namespace Engine {
+class NavAgent;
+class Animator;
+}  // namespace Engine
 
 namespace Gameplay::Level::Character::Player {
 

@@ -1,5 +1,6 @@
 #include "game/presentation/CutSceneSkip.h"
 
+#include "engine/camera/CutscenePlayer.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 

@@ -7,7 +7,6 @@
 //
 // It only listens: the tap still reaches the player character as every tap does.
 
-#include "engine/camera/CutscenePlayer.h"
 #include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "game/events/Events.h"

@@ -1,8 +1,10 @@
 #include "game/ui/BossHealthView.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 
 namespace Gameplay::Level::UI::Boss {
 

@@ -3,12 +3,15 @@
 // filled, moved smoothly to each health the boss reports, and emptied with the "Death" trigger on
 // its animator when the boss is done. Driven by the boss events alone, while it is enabled.
 
-#include "engine/anim/Animator.h"
 #include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Image.h"
 #include "game/events/Events.h"
+
+namespace Engine {
+class Image;
+class Animator;
+}  // namespace Engine
 
 namespace Gameplay::Level::UI::Boss {
 

@@ -3,6 +3,8 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "game/ui/MoneyView.h"
 
 namespace Gameplay::Level::UI {
 

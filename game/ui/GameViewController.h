@@ -7,9 +7,15 @@
 #include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Button.h"
 #include "game/events/Events.h"
-#include "game/ui/MoneyView.h"
+
+namespace Gameplay::Level::UI::Money {
+class MoneyView;
+}
+
+namespace Engine {
+class Button;
+}
 
 namespace Gameplay::Level::UI {
 

@@ -10,7 +10,10 @@
 #include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Text.h"
+
+namespace Engine {
+class Text;
+}
 
 namespace Gameplay::Level::UI::Money {
 

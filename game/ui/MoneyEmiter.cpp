@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "game/ui/CoinView.h"
 
 namespace Gameplay::Level::UI::Money {
 

@@ -15,9 +15,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/events/Action.h"
-#include "game/ui/CoinView.h"
 
 namespace Gameplay::Level::UI::Money {
+
+class CoinView;
 
 class MoneyEmiter : public Engine::Component {
 public:

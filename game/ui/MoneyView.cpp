@@ -2,6 +2,8 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "game/ui/MoneyCounter.h"
+#include "game/ui/MoneyEmiter.h"
 
 namespace Gameplay::Level::UI::Money {
 

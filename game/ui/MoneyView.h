@@ -10,10 +10,11 @@
 #include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/ui/MoneyCounter.h"
-#include "game/ui/MoneyEmiter.h"
 
 namespace Gameplay::Level::UI::Money {
+
+class MoneyEmiter;
+class MoneyCounter;
 
 class MoneyView : public Engine::Component {
 public:

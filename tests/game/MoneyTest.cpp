@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ui/Text.h"
+#include "game/ui/CoinView.h"
 #include "game/ui/MoneyCounter.h"
 #include "game/ui/MoneyEmiter.h"
 #include "game/ui/MoneyView.h"
