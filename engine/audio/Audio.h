@@ -35,6 +35,9 @@ public:
     // 0..1 before the master gain; pitch scales speed and frequency (1: as recorded).
     virtual void Play(int voice, uint32_t clip, float gain, float pitch, bool loop) = 0;
     virtual void Stop(int voice) = 0;
+    // Holds a playing voice where it is, and lets a held one go on.
+    virtual void Pause(int voice) = 0;
+    virtual void Resume(int voice) = 0;
     // Scales every voice: the master volume, 0 while muted.
     virtual void SetMasterGain(float gain) = 0;
 };
@@ -48,6 +51,8 @@ public:
     void LoadClips(const AudioClip*, uint32_t) override {}
     void Play(int, uint32_t, float, float, bool) override {}
     void Stop(int) override {}
+    void Pause(int) override {}
+    void Resume(int) override {}
     void SetMasterGain(float) override {}
 };
 

@@ -11,7 +11,10 @@ constexpr float MIN_PITCH = 0.25f;
 constexpr float MAX_PITCH = 4.0f;
 }  // namespace
 
-AudioSystem::AudioSystem(Runtime& runtime) : _runtime(runtime) { runtime.AddStep(FrameStep::Input, this); }
+AudioSystem::AudioSystem(Runtime& runtime) : _runtime(runtime) {
+    runtime.AddStep(FrameStep::Input, this);
+    runtime.AddStep(FrameStep::EndOfFrame, this);
+}
 
 void AudioSystem::SetBackend(IAudio* backend) {
     StopAll();
@@ -51,6 +54,7 @@ SoundHandle AudioSystem::Play(uint32_t clip, const PlayOptions& options) {
     const float pitch = std::clamp(options.pitch, MIN_PITCH, MAX_PITCH);
     voice.clip = clip;
     voice.loop = options.loop;
+    voice.held = false;
     ++voice.generation;
     voice.order = _plays++;
     voice.endTime = _clock + _clips[clip].Seconds() / pitch;
@@ -78,6 +82,24 @@ bool AudioSystem::IsPlaying(SoundHandle sound) const {
     return voice.clip != NO_CLIP && voice.generation == sound.generation;
 }
 
+void AudioSystem::SetPaused(bool paused) {
+    if (paused == _paused) return;
+    _paused = paused;
+    for (int i = 0; i < VOICE_COUNT; ++i) {
+        Voice& voice = _voices[i];
+        if (voice.clip == NO_CLIP) continue;
+        if (paused && !voice.held) {
+            voice.held = true;
+            voice.endTime -= _clock;
+            _backend->Pause(i);
+        } else if (!paused && voice.held) {
+            voice.held = false;
+            voice.endTime += _clock;
+            _backend->Resume(i);
+        }
+    }
+}
+
 void AudioSystem::SetMuted(bool muted) {
     if (muted == _muted) return;
     _muted = muted;
@@ -96,14 +118,17 @@ int AudioSystem::BusyVoices() const {
     return busy;
 }
 
-void AudioSystem::Step(FrameStep) {
-    // Still the last frame's time step: the input step runs before time advances.
+void AudioSystem::Step(FrameStep step) {
+    if (step == FrameStep::Input) {
+        _backend->BeginFrame();
+        return;
+    }
+    // The clock is the end of the frame that ran: a pause between frames holds exactly what is left.
     _clock += _runtime.DeltaTime();
     for (int i = 0; i < VOICE_COUNT; ++i) {
         const Voice& voice = _voices[i];
-        if (voice.clip != NO_CLIP && !voice.loop && voice.endTime <= _clock) Free(i);
+        if (voice.clip != NO_CLIP && !voice.loop && !voice.held && voice.endTime <= _clock) Free(i);
     }
-    _backend->BeginFrame();
 }
 
 void AudioSystem::Free(int voice) { _voices[voice].clip = NO_CLIP; }

@@ -10,6 +10,8 @@
 // a play finding every voice looping is dropped (DroppedPlays counts them).
 //
 // Mute stops every voice and drops every play until unmuted; the master volume scales all voices.
+// Pausing holds the voices playing at that moment (the game paused, the page hidden) until
+// resumed; plays meanwhile sound at once (a pause panel's click).
 // Nothing is allocated per play: the voices are a fixed array, clips are found by index.
 
 #include <array>
@@ -65,6 +67,10 @@ public:
     void StopAll();
     bool IsPlaying(SoundHandle sound) const;
 
+    // Holds every voice playing now, or lets the held ones go on.
+    void SetPaused(bool paused);
+    bool IsPaused() const { return _paused; }
+
     void SetMuted(bool muted);
     bool IsMuted() const { return _muted; }
     // 0..1 (default 1).
@@ -75,17 +81,18 @@ public:
     int BusyVoices() const;
     uint64_t DroppedPlays() const { return _dropped; }
 
-    // Input step: frees the voices whose clips ended during the last frame, then tells the back end
-    // a frame begins.
+    // Input step: tells the back end a frame begins. End of frame: the clock advances by the
+    // frame's time and the voices whose clips ended are free.
     void Step(FrameStep step) override;
 
 private:
     struct Voice {
         uint32_t clip = NO_CLIP;  // NO_CLIP: free
         bool loop = false;
+        bool held = false;  // paused by SetPaused
         uint16_t generation = 0;
         uint64_t order = 0;  // plays started before this one
-        double endTime = 0;  // on the system's clock, seconds; one-shots only
+        double endTime = 0;  // on the system's clock, seconds; one-shots only (while held: seconds left)
     };
 
     void Free(int voice);
@@ -101,6 +108,7 @@ private:
     uint64_t _dropped = 0;
     double _clock = 0;  // seconds of frames stepped
     bool _muted = false;
+    bool _paused = false;
     float _masterVolume = 1;
 };
 

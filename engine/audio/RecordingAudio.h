@@ -27,6 +27,8 @@ public:
     void BeginFrame() override;
     void Play(int voice, uint32_t clip, float gain, float pitch, bool loop) override;
     void Stop(int) override {}
+    void Pause(int) override {}
+    void Resume(int) override {}
     void SetMasterGain(float gain) override { _masterGain = gain; }
 
     // This frame's plays, in order.

@@ -73,7 +73,7 @@ TEST_F(AudioTest, AOneShotFreesItsVoiceWhenItHasPlayedOutAtItsPitch) {
     const SoundHandle loop = audio.Play(shortClip, {.loop = true});
     EXPECT_EQ(Played(), (std::vector<std::string>{"short@0", "short@1", "short@2"}));
     for (int i = 0; i < 6; ++i) runtime.Frame();
-    // The frame that begins after 0.1 s has freed the first; the slow one lasts 0.2 s.
+    // The frame that ends after 0.1 s frees the first; the slow one lasts 0.2 s.
     runtime.Frame();
     EXPECT_FALSE(audio.IsPlaying(normal));
     EXPECT_TRUE(audio.IsPlaying(slow));
@@ -84,6 +84,38 @@ TEST_F(AudioTest, AOneShotFreesItsVoiceWhenItHasPlayedOutAtItsPitch) {
     EXPECT_TRUE(Played().empty());
     EXPECT_EQ(audio.Play(shortClip).voice, 0);
     EXPECT_EQ(Played(), (std::vector<std::string>{"short@0"}));
+}
+
+// A back end that logs the calls that hold and release voices.
+struct PausingAudio final : IAudio {
+    std::string calls;
+    void LoadClips(const AudioClip*, uint32_t) override {}
+    void Play(int voice, uint32_t, float, float, bool) override { calls += "play" + std::to_string(voice) + " "; }
+    void Stop(int voice) override { calls += "stop" + std::to_string(voice) + " "; }
+    void Pause(int voice) override { calls += "pause" + std::to_string(voice) + " "; }
+    void Resume(int voice) override { calls += "resume" + std::to_string(voice) + " "; }
+    void SetMasterGain(float) override {}
+};
+
+TEST_F(AudioTest, PausingHoldsThePlayingVoicesAndTheirTimeButNotNewPlays) {
+    PausingAudio backend;
+    audio.SetBackend(&backend);
+    const SoundHandle held = audio.Play(audio.FindClip("short"));
+    runtime.Frame();
+    audio.SetPaused(true);
+    // A click while paused plays at once and plays out; the held voice keeps its 0.1 s.
+    const SoundHandle click = audio.Play(audio.FindClip("short"));
+    for (int i = 0; i < 30; ++i) runtime.Frame();
+    EXPECT_TRUE(audio.IsPlaying(held));
+    EXPECT_FALSE(audio.IsPlaying(click));
+    // One frame of its 6 had played: 5 are left.
+    audio.SetPaused(false);
+    for (int i = 0; i < 4; ++i) runtime.Frame();
+    EXPECT_TRUE(audio.IsPlaying(held));
+    for (int i = 0; i < 2; ++i) runtime.Frame();
+    EXPECT_FALSE(audio.IsPlaying(held));
+    EXPECT_EQ(backend.calls, "play0 pause0 play1 resume0 ");
+    audio.SetBackend(&recorder);
 }
 
 TEST_F(AudioTest, MuteStopsEveryVoiceAndDropsPlaysUntilUnmuted) {

@@ -85,6 +85,18 @@ void OpenAlAudio::Stop(int voice) {
     if (voice >= 0 && voice < int(_sources.size())) alSourceStop(_sources[size_t(voice)]);
 }
 
+void OpenAlAudio::Pause(int voice) {
+    if (voice >= 0 && voice < int(_sources.size())) alSourcePause(_sources[size_t(voice)]);
+}
+
+void OpenAlAudio::Resume(int voice) {
+    if (voice < 0 || voice >= int(_sources.size())) return;
+    ALint state = 0;
+    alGetSourcei(_sources[size_t(voice)], AL_SOURCE_STATE, &state);
+    // A voice that played out while held stays quiet.
+    if (state == AL_PAUSED) alSourcePlay(_sources[size_t(voice)]);
+}
+
 void OpenAlAudio::SetMasterGain(float gain) { alListenerf(AL_GAIN, gain); }
 
 }  // namespace Engine

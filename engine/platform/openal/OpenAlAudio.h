@@ -27,6 +27,8 @@ public:
     void LoadClips(const AudioClip* clips, uint32_t count) override;
     void Play(int voice, uint32_t clip, float gain, float pitch, bool loop) override;
     void Stop(int voice) override;
+    void Pause(int voice) override;
+    void Resume(int voice) override;
     void SetMasterGain(float gain) override;
 
     // The device's name, as OpenAL gives it.
