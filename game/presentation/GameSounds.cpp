@@ -26,12 +26,10 @@ using Gameplay::Level::Character::Enemies::ISecondaryCharacter;
 using Gameplay::Level::UI::Money::MoneyEmiter;
 using Gameplay::Level::WrappingItem::WrappingZone;
 
-// Levels, 0..1: the loop and the clicks sit under the moments that matter.
-constexpr float TAPE_VOLUME = 0.55f;
-constexpr float CLICK_VOLUME = 0.8f;
-constexpr float TICK_VOLUME = 0.7f;
-constexpr float COIN_VOLUME = 0.6f;
-constexpr float CHEER_VOLUME = 0.7f;
+// Each clip's level, 0..1, in the order of GameSounds::Clip: the loop and the clicks sit under the
+// moments that matter, and the sounds that meet at a finished zone (the gloves back, the zone, the
+// fall) stay clear of the top together.
+constexpr float VOLUMES[] = {0.6f, 0.5f, 0.6f, 0.5f, 0.4f, 0.7f, 0.7f, 0.8f, 0.45f, 0.7f, 0.7f, 0.5f};
 
 }  // namespace
 
@@ -77,6 +75,7 @@ void GameSounds::Start() {
     Engine::AudioSystem& audio = scene.GetRuntime().GetSystem<Engine::AudioSystem>();
     const Engine::ClipBank& bank = GameSoundBank();
     audio.SetClips(bank.Clips(), bank.Count());
+    static_assert(std::size(VOLUMES) == CLIP_COUNT, "a level for every clip");
     static constexpr const char* NAMES[CLIP_COUNT] = {Sound::CLICK,      Sound::TICK,     Sound::GLOVE_OUT, Sound::GLOVE_BACK,
                                                       Sound::TAPE,       Sound::ZONE_DONE, Sound::ENEMY_FALL, Sound::BOSS_HIT,
                                                       Sound::COIN,       Sound::WIN,      Sound::LOSE,      Sound::CHEER};
@@ -133,7 +132,7 @@ void GameSounds::LateUpdate() {
 }
 
 void GameSounds::OnTapAnswered(TapRefusal reason) {
-    if (reason != TapRefusal::None && IsActiveAndEnabled()) Play(TICK, TICK_VOLUME);
+    if (reason != TapRefusal::None && IsActiveAndEnabled()) Play(TICK);
 }
 
 void GameSounds::WatchCoins() {
@@ -154,7 +153,7 @@ void GameSounds::WatchCoins() {
         // The counter hides each coin that reaches it.
         else if (_coinStates[i] == CoinState::Flying && !active) {
             _coinStates[i] = CoinState::Landed;
-            Play(COIN, COIN_VOLUME, _coinPitches[size_t(std::min(_coinsLanded, COIN_STEPS - 1))]);
+            Play(COIN, _coinPitches[size_t(std::min(_coinsLanded, COIN_STEPS - 1))]);
             ++_coinsLanded;
         }
     }
@@ -165,7 +164,7 @@ void GameSounds::OnStartWrap(const PlayerStartWrap&) {
     Play(GLOVE_OUT);
     Engine::AudioSystem& audio = GetGameObject().GetScene().GetRuntime().GetSystem<Engine::AudioSystem>();
     audio.Stop(_tape);
-    _tape = audio.Play(_clips[TAPE], {.volume = TAPE_VOLUME, .loop = true});
+    _tape = audio.Play(_clips[TAPE], {.volume = VOLUMES[TAPE], .loop = true});
 }
 
 void GameSounds::OnStopWrap(const PlayerStopWrap&) {
@@ -182,7 +181,7 @@ void GameSounds::OnBossDamage(const BossTakeDamageEvent&) {
 void GameSounds::OnWin(const GameCompletedEvent&) {
     if (!IsActiveAndEnabled()) return;
     Play(WIN);
-    if (_bystanders) Play(CHEER, CHEER_VOLUME);
+    if (_bystanders) Play(CHEER);
 }
 
 void GameSounds::OnLose(const GameLoseEvent&) {
@@ -190,16 +189,16 @@ void GameSounds::OnLose(const GameLoseEvent&) {
 }
 
 void GameSounds::OnClick() {
-    if (IsActiveAndEnabled()) Play(CLICK, CLICK_VOLUME);
+    if (IsActiveAndEnabled()) Play(CLICK);
 }
 
-void GameSounds::Play(Clip clip, float volume, float pitch) {
+void GameSounds::Play(Clip clip, float pitch) {
     // One of a kind a frame (the boss hears two hits at its last one), but every coin: each has a pitch of its own.
     const uint64_t frame = GetGameObject().GetScene().GetRuntime().FrameCount();
     if (clip != COIN && _playedFrame[size_t(clip)] == frame) return;
     _playedFrame[size_t(clip)] = frame;
     GetGameObject().GetScene().GetRuntime().GetSystem<Engine::AudioSystem>().Play(_clips[size_t(clip)],
-                                                                                 {.volume = volume, .pitch = pitch});
+                                                                                 {.volume = VOLUMES[clip], .pitch = pitch});
 }
 
 }  // namespace Presentation

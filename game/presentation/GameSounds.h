@@ -74,7 +74,7 @@ private:
     void OnLose(const Services::Events::GameLoseEvent&);
     void OnClick();
     void WatchCoins();
-    void Play(Clip clip, float volume = 1, float pitch = 1);
+    void Play(Clip clip, float pitch = 1);
 
     std::array<uint32_t, CLIP_COUNT> _clips{};
     std::array<uint64_t, CLIP_COUNT> _playedFrame{};  // the frame each clip last played in
