@@ -29,6 +29,7 @@ using Gameplay::Level::WrappingItem::WrappingZone;
 // Each clip's level, 0..1, in the order of GameSounds::Clip: the loop and the clicks sit under the
 // moments that matter, and the sounds that meet at a finished zone (the gloves back, the zone, the
 // fall) stay clear of the top together.
+constexpr float PUNCH_PITCH = 0.85f;
 constexpr float VOLUMES[] = {0.6f, 0.5f, 0.6f, 0.5f, 0.4f, 0.7f, 0.7f, 0.8f, 0.45f, 0.7f, 0.7f, 0.5f};
 
 }  // namespace
@@ -57,6 +58,7 @@ void GameSounds::AddListeners() {
     EventBus<BossTakeDamageEvent>::AddListener(this, &GameSounds::OnBossDamage, false);
     EventBus<GameCompletedEvent>::AddListener(this, &GameSounds::OnWin, false);
     EventBus<GameLoseEvent>::AddListener(this, &GameSounds::OnLose, false);
+    EventBus<PlayerDieEvent>::AddListener(this, &GameSounds::OnPunch, false);
     _listening = true;
 }
 
@@ -67,6 +69,7 @@ void GameSounds::RemoveListeners() {
     EventBus<BossTakeDamageEvent>::RemoveListener(this, &GameSounds::OnBossDamage);
     EventBus<GameCompletedEvent>::RemoveListener(this, &GameSounds::OnWin);
     EventBus<GameLoseEvent>::RemoveListener(this, &GameSounds::OnLose);
+    EventBus<PlayerDieEvent>::RemoveListener(this, &GameSounds::OnPunch);
     _listening = false;
 }
 
@@ -186,6 +189,11 @@ void GameSounds::OnWin(const GameCompletedEvent&) {
 
 void GameSounds::OnLose(const GameLoseEvent&) {
     if (IsActiveAndEnabled()) Play(LOSE);
+}
+
+void GameSounds::OnPunch(const PlayerDieEvent&) {
+    // The boss's hit, a little lower: the thug's punch lands on the player.
+    if (IsActiveAndEnabled()) Play(BOSS_HIT, PUNCH_PITCH);
 }
 
 void GameSounds::OnClick() {

@@ -1,15 +1,17 @@
 #pragma once
 // GameSounds: the game's sounds, played at the moments they answer. It listens to the bus (a wrap
-// starting and ending, the boss hit, the win, the loss), to every button's clicks, and watches
-// to TapFeedback's answers, and watches from LateUpdate what the level shows (a zone finished, an
-// enemy defeated, a reward coin reaching the counter); it changes nothing in the game. Sounds go through the engine's audio system, which plays them on the platform's output.
+// starting and ending, the boss hit, the win, the loss, the punch), to every button's clicks and to
+// TapFeedback's answers, and watches from LateUpdate what the level shows (a zone finished, an
+// enemy defeated, a reward coin reaching the counter); it changes nothing in the game. Sounds go
+// through the engine's audio system, which plays them on the platform's output.
 //
 //     tap taken        glove-out, and the tape loop until the wrap ends
 //     wrap ends        glove-back
 //     tap refused      tick            (TapFeedback's answer)
 //     zone finished    zone-done       enemy defeated   enemy-fall      boss hit   boss-hit
 //     coin lands       coin, a semitone higher each coin up to an octave
-//     level won        win, and a cheer where bystanders watch          level lost  lose
+//     level won        win, and a cheer where bystanders watch
+//     level lost       lose            the punch lands  boss-hit, lower
 //     any button       click
 
 #include <array>
@@ -72,6 +74,7 @@ private:
     void OnBossDamage(const Services::Events::BossTakeDamageEvent&);
     void OnWin(const Services::Events::GameCompletedEvent&);
     void OnLose(const Services::Events::GameLoseEvent&);
+    void OnPunch(const Services::Events::PlayerDieEvent&);
     void OnClick();
     void WatchCoins();
     void Play(Clip clip, float pitch = 1);
