@@ -9,7 +9,7 @@
 //             audio context (held until then) runs and the wrap's sound reaches the output; a mouse
 //             click on another zone starts the next
 //   progress  a fixture level won, continue tapped, the page reloaded: the next level opens; the
-//             page hidden pauses play and saves
+//             page hidden pauses play and its sound and saves
 //   storage   local storage that throws on every write: reported once, a notice on the page, play
 //             goes on in memory
 //   loading   the bar's total is the three files' sizes and its values only grow; a failed
@@ -242,12 +242,15 @@ const CASES = {
     const hiddenAt = await game.frames();
     await game.page.waitForTimeout(500);
     check(await game.frames() === hiddenAt, "frames ran while the page was hidden");
+    // The continue tap started the sound; hidden, it holds.
+    await game.page.waitForFunction(() => Module.tapewiseAudio.state() === "suspended", null, { timeout: 5000 });
     const saved = await game.page.evaluate(() => localStorage.getItem("tapewise.prefs"));
     check(saved && saved.startsWith("tapewise-prefs 1\n") && saved.includes("\ni NextSceneName 1\n"),
       `the page hid without writing the whole store (the next level, index 1): ${saved}`);
     await game.page.evaluate(() => { window.testHidden = false; document.dispatchEvent(new Event("visibilitychange")); });
     await game.waitForLog(/log web: page shown, play goes on/, 5000);
     await game.page.waitForFunction((f) => Module.tapewise.frames() > f, hiddenAt, { timeout: 10000 });
+    await game.page.waitForFunction(() => Module.tapewiseAudio.state() === "running", null, { timeout: 5000 });
 
     // A reload opens the level the store remembers.
     const from = game.lines.length;

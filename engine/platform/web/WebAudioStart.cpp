@@ -16,6 +16,13 @@ EM_JS(void, tapewise_audio_resume_on_input, (), {
     ["touchend", "pointerup", "mousedown", "keydown"].forEach(function (type) {
         window.addEventListener(type, resume, true);
     });
+    // A hidden page's game holds still, and so does its sound: a loop would play on unseen.
+    document.addEventListener("visibilitychange", function () {
+        var ctx = context();
+        if (!ctx) return;
+        if (document.hidden) ctx.suspend();
+        else resume();
+    });
     var analyser = null, samples = null;
     Module.tapewiseAudio = {
         state: function () { var ctx = context(); return ctx ? ctx.state : "none"; },

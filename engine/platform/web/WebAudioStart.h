@@ -3,7 +3,8 @@
 // clicked or typed into, and a phone may suspend it again while the page is away. This listens on
 // the whole page, ahead of the game's own handlers, for the events a browser counts as the user's
 // (a touch ending, a pointer released, a mouse button, a key) and resumes the OpenAL context's
-// audio whenever one comes while it is not running: the first tap starts the sound.
+// audio whenever one comes while it is not running: the first tap starts the sound. The page
+// hidden suspends it, and shown again resumes it.
 //
 // Also the page's test hook for sound, Module.tapewiseAudio: state() is the context's state
 // ("running", "suspended", or "none" before OpenAL made one); listen() puts an analyser on the
