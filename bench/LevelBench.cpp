@@ -18,10 +18,10 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/camera/TimelineLibrary.h"
 #include "engine/content/ContentSceneSource.h"
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
+#include "engine/device/Input.h"
+#include "engine/device/Screen.h"
 
 namespace {
 

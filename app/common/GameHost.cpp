@@ -1,6 +1,7 @@
 #include "app/common/GameHost.h"
 
 #include "engine/core/Log.h"
+#include "engine/device/PreferencesSystem.h"
 #include "game/data/ConstPrm.h"
 #include "game/data/DataManager.h"
 #include "game/scenes/ScenesDataConfig.h"
@@ -28,7 +29,7 @@ GameHost::GameHost(const GameHostSettings& settings, Engine::IPreferencesBackend
       _runtime(std::make_unique<Engine::Runtime>(RuntimeSettingsOf(settings))),
       _content(_runtime->Content()) {
     _runtime->Content() = settings.content;
-    _runtime->SetPreferences(&_prefs);
+    _runtime->GetSystem<Engine::PreferencesSystem>().SetStore(&_prefs);
     // A host is one run of the game: a data manager that shut down with an earlier host in this
     // process (tests run the game again and again) is not this run's.
     Services::Data::DataManager::ResetStaticsForTests();

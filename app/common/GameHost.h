@@ -11,8 +11,8 @@
 #include <string>
 
 #include "engine/content/ContentSceneSource.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Preferences.h"
 
 namespace App {
 

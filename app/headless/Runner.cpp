@@ -17,7 +17,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
+#include "engine/device/Preferences.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PreferencesFile.h"

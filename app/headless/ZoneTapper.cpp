@@ -2,10 +2,10 @@
 
 #include "app/common/SceneQuery.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Screen.h"
+#include "engine/device/Input.h"
+#include "engine/device/Screen.h"
 #include "game/enemies/WrappingZone.h"
 #include "game/events/Events.h"
 

@@ -22,7 +22,7 @@
 #include "AllocationCounter.h"
 #include "app/common/GameHost.h"
 #include "engine/core/Log.h"
-#include "engine/core/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/platform/ImageFile.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"

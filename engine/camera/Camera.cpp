@@ -7,7 +7,7 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
+#include "engine/device/Screen.h"
 
 namespace Engine {
 

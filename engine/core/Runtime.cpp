@@ -6,8 +6,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
-#include "engine/core/PreferencesSystem.h"
 #include "engine/core/Scene.h"
 
 namespace Engine {
@@ -20,7 +18,6 @@ Runtime::Runtime(RuntimeSettings settings)
     : _settings(settings),
       _random(settings.seed),
       _scenes(*this) {
-    _prefs = &GetSystem<PreferencesSystem>();
     _previousCurrent = s_current;
     s_current = this;
 }
@@ -94,14 +91,10 @@ void Runtime::Quit() {
     const size_t count = _created.items.size();
     for (size_t i = 0; i < count; ++i)
         if (Component* c = _created.items[i]) c->OnApplicationQuit();
-    _prefs->Store().Flush();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i].second->OnQuit();
     _quitRequested = true;
     s_current = previous;
 }
-
-Preferences& Runtime::Prefs() const { return _prefs->Store(); }
-
-void Runtime::SetPreferences(Preferences* prefs) { _prefs->SetStore(prefs); }
 
 void Runtime::RunStep(FrameStep step) {
     const auto& systems = _steps[size_t(step)];

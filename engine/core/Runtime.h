@@ -5,7 +5,8 @@
 //
 // One frame, in order (see FrameStep): input; time; a pending scene switch; Start of components
 // not yet started; Update; routines due; navigation agents; tweens; animators; physics contacts; LateUpdate, camera
-// rig, UI layout; render; end of frame: deferred destroys, then preferences written if changed.
+// rig, UI layout; render; end of frame: deferred destroys, then the systems' end-of-frame steps
+// (the preferences written if changed).
 //
 // Game code reaches the running engine through the facades (Time::, Application::, Random::,
 // Scenes(), CreateGameObject, Destroy, DontDestroyOnLoad), which use Runtime::Get().
@@ -28,8 +29,6 @@ namespace Engine {
 class Component;
 class GameObject;
 class Scene;
-class Preferences;
-class PreferencesSystem;
 
 struct RuntimeSettings {
     float fixedDeltaTime = 1.0f / 60.0f;  // seconds per frame when the platform gives no real time
@@ -62,8 +61,9 @@ public:
     void Frame();
     // One frame with a measured time step in seconds (clamped to 0..maxDeltaTime).
     void Frame(float realDeltaTime);
-    // Tells every component the application quits (OnApplicationQuit), then writes the
-    // preferences. The runtime stays usable; the platform decides when to stop calling Frame.
+    // Tells every component the application quits (OnApplicationQuit), then every system
+    // (System::OnQuit: the preferences are written). The runtime stays usable; the platform
+    // decides when to stop calling Frame.
     void Quit();
     bool QuitRequested() const { return _quitRequested; }
     // Asks the platform to stop after this frame (Application::Quit()).
@@ -75,11 +75,6 @@ public:
     ContentFolders& Content() { return _content; }
     const ContentFolders& Content() const { return _content; }
     RandomGenerator& Rng() { return _random; }
-    // The preferences store, written at the end of every frame that changed it and on quit. Until
-    // the platform gives its own (a file, the browser's storage) it is an in-memory store.
-    Preferences& Prefs() const;
-    // The platform's store; not owned, it must outlive the runtime. nullptr: back to the in-memory one.
-    void SetPreferences(Preferences* prefs);
 
     // Time.
     double Time() const { return _time; }
@@ -154,7 +149,6 @@ private:
     RuntimeSettings _settings;
     ContentFolders _content;
     RandomGenerator _random;
-    PreferencesSystem* _prefs = nullptr;  // one of the systems, made first
     IRuntimeObserver* _observer = nullptr;
     double _time = 0;
     float _deltaTime = 0;

@@ -24,7 +24,7 @@ enum class FrameStep : uint8_t {
     CameraRig,    // the live virtual camera drives the main camera
     UiLayout,
     Render,
-    EndOfFrame,   // deferred destroys, then preferences written if changed
+    EndOfFrame,   // deferred destroys, then the systems' end-of-frame steps (preferences written if changed)
     Count
 };
 
@@ -33,6 +33,9 @@ public:
     virtual ~System() = default;
     // Called in every step the system was added to, with that step.
     virtual void Step(FrameStep) {}
+    // Called by Runtime::Quit, after every component's OnApplicationQuit, in the order the
+    // systems were made.
+    virtual void OnQuit() {}
 };
 
 }  // namespace Engine

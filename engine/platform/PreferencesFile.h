@@ -27,7 +27,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Preferences.h"
+#include "engine/device/Preferences.h"
 #include "engine/platform/FileLock.h"
 #include "engine/platform/FileSystem.h"
 

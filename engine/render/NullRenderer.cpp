@@ -4,7 +4,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/render/RenderSystem.h"
 
 namespace Engine {

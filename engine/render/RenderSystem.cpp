@@ -2,7 +2,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderWorld.h"
 

@@ -6,8 +6,8 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Scene.h"
+#include "engine/device/Screen.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Engine {

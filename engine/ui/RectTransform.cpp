@@ -5,8 +5,8 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Scene.h"
+#include "engine/device/Screen.h"
 #include "engine/ui/Canvas.h"
 
 namespace Engine {

@@ -1,9 +1,9 @@
 #include "examples/components/SceneSwitcher.h"
 
 #include "engine/async/RoutineScheduler.h"
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Input.h"
 
 namespace Examples {
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/device/Input.h"
 
 namespace Examples {
 

@@ -1,7 +1,7 @@
 #include "examples/components/VisitCounter.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
+#include "engine/device/Prefs.h"
 
 namespace Examples {
 

@@ -1,6 +1,6 @@
 #include "game/data/LevelTutorial.h"
 
-#include "engine/core/Prefs.h"
+#include "engine/device/Prefs.h"
 
 namespace Services::Data::Player {
 

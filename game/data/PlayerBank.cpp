@@ -1,6 +1,6 @@
 #include "game/data/PlayerBank.h"
 
-#include "engine/core/Prefs.h"
+#include "engine/device/Prefs.h"
 #include "game/data/ConstPrm.h"
 
 namespace Services::Data::Player {

@@ -1,7 +1,7 @@
 #include "game/input/TouchInputHandler.h"
 
 #include "engine/content/TypeRegistry.h"
-#include "engine/core/Input.h"
+#include "engine/device/Input.h"
 #include "game/events/Events.h"
 #include "game/input/Vector3Math.h"
 

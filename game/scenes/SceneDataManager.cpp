@@ -2,8 +2,8 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Prefs.h"
 #include "game/data/ConstPrm.h"
 
 namespace Services::Data::Scenes {

@@ -1,7 +1,7 @@
 #include "game/services/AnalyticsInitializer.h"
 
 #include "engine/content/TypeRegistry.h"
-#include "engine/core/Analytics.h"
+#include "engine/device/Analytics.h"
 
 namespace Services::Analytics {
 

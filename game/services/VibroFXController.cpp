@@ -1,7 +1,7 @@
 #include "game/services/VibroFXController.h"
 
 #include "engine/content/TypeRegistry.h"
-#include "engine/core/Haptics.h"
+#include "engine/device/Haptics.h"
 
 namespace Services::FX {
 

@@ -11,7 +11,7 @@
 #include "app/headless/Runner.h"
 #include "app/headless/RunnerOptions.h"
 #include "tests/app/RunWith.h"
-#include "engine/core/Preferences.h"
+#include "engine/device/Preferences.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 
 namespace App {

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
+#include "engine/device/Input.h"
+#include "engine/device/Screen.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlWindow.h"
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Input.h"
 #include "engine/platform/sdl/SdlTouchInput.h"
 
 namespace Testing {

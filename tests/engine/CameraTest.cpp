@@ -7,7 +7,7 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
+#include "engine/device/Screen.h"
 
 namespace Engine::Testing {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/core/Analytics.h"
-#include "engine/core/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Analytics.h"
+#include "engine/device/Haptics.h"
 #include "tests/engine/PlatformRecorders.h"
 
 namespace Engine::Testing {

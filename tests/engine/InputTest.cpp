@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Input.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/headless/TouchScript.h"
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Analytics.h"
-#include "engine/core/Haptics.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Analytics.h"
+#include "engine/device/Haptics.h"
 
 namespace Engine::Testing {
 

@@ -27,8 +27,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Preferences.h"
+#include "engine/device/PreferencesSystem.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PreferencesFile.h"
 
@@ -233,7 +234,7 @@ PlayReport PlayInChild(const std::string& path, const std::function<std::string(
             Preferences prefs(file);
             {
                 Runtime runtime;
-                runtime.SetPreferences(&prefs);
+                runtime.GetSystem<PreferencesSystem>().SetStore(&prefs);
                 int frames = 0;
                 for (; frames < 30; ++frames) {
                     // Progress of every kind, more than the disk can take.
@@ -241,7 +242,7 @@ PlayReport PlayInChild(const std::string& path, const std::function<std::string(
                     prefs.SetString("Journal" + std::to_string(frames), std::string(400, 'j'));
                     runtime.Frame();
                 }
-                runtime.SetPreferences(nullptr);
+                runtime.GetSystem<PreferencesSystem>().SetStore(nullptr);
                 for (const auto& entry : log.Entries())
                     if (entry.level != LogLevel::Log) out += entry.text + "\n";
                 out += "frames " + std::to_string(frames) + "\nbank " + std::to_string(prefs.GetInt("PlayerBank")) + "\n";

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
+#include "engine/device/Preferences.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PreferencesFile.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Preferences.h"
+#include "engine/device/Preferences.h"
 
 namespace Engine {
 

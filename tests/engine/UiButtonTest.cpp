@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
+#include "engine/device/Input.h"
+#include "engine/device/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

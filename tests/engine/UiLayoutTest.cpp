@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Analytics.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Haptics.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Analytics.h"
+#include "engine/device/Haptics.h"
 #include "game/events/Events.h"
 #include "game/services/AnalyticsInitializer.h"
 #include "game/services/VibroFXController.h"

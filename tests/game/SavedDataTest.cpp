@@ -4,9 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/device/Preferences.h"
+#include "engine/device/PreferencesSystem.h"
 #include "game/data/DataManager.h"
 
 namespace Services::Data {
@@ -96,7 +97,7 @@ TEST_F(SavedDataFixture, BankAndTutorialValuesLiveInThePreferencesStore) {
     Load("First");
     DataManager* manager = DataManager::Instance();
     ASSERT_NE(manager, nullptr);
-    Engine::Preferences& prefs = runtime.Prefs();
+    Engine::Preferences& prefs = runtime.GetSystem<Engine::PreferencesSystem>().Store();
 
     Player::PlayerBank& bank = *manager->Bank();
     EXPECT_EQ(bank.GetAmountMoney(), 0);

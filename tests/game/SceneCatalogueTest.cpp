@@ -5,9 +5,9 @@
 
 #include "engine/content/ContentSceneSource.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/device/Prefs.h"
 #include "game/data/ConstPrm.h"
 #include "game/data/GameSettings.h"
 #include "game/level/GameEntityManager.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Input.h"
 #include "game/events/Events.h"
 #include "game/input/InputData.h"
 #include "game/input/TouchInputHandler.h"

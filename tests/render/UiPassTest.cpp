@@ -10,10 +10,10 @@
 
 #include "RenderImage.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/device/Input.h"
+#include "engine/device/Screen.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/gles/OffscreenContext.h"
 #include "engine/render/gles/UiPass.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
+#include "engine/device/Preferences.h"
 #include "engine/platform/PreferencesFile.h"
 #include "engine/platform/web/LocalStoragePreferences.h"
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Input.h"
 #include "engine/platform/web/TouchRouter.h"
 
 namespace Engine {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Input.h"
+#include "engine/device/Input.h"
 
 namespace Engine {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/core/Screen.h"
+#include "engine/device/Screen.h"
 
 namespace Engine {
 

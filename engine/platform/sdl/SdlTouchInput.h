@@ -14,7 +14,7 @@
 
 #include <SDL.h>
 
-#include "engine/core/Input.h"
+#include "engine/device/Input.h"
 
 namespace Engine {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Preferences.h"
+#include "engine/device/Preferences.h"
 
 namespace Engine {
 

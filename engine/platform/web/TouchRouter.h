@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/core/Input.h"
+#include "engine/device/Input.h"
 
 namespace Engine {
 

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "engine/core/Haptics.h"
+#include "engine/device/Haptics.h"
 
 namespace Engine {
 

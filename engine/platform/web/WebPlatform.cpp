@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/Screen.h"
+#include "engine/device/Screen.h"
 
 namespace Engine {
 

@@ -11,8 +11,8 @@
 #include "AllocationCounter.h"
 #include "app/common/GameHost.h"
 #include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
+#include "engine/device/Preferences.h"
 #include "engine/nav/NavAgent.h"
 #include "game/enemies/Enemy.h"
 

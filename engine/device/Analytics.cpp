@@ -1,4 +1,4 @@
-#include "engine/core/Analytics.h"
+#include "engine/device/Analytics.h"
 
 #include <string>
 

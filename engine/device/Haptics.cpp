@@ -1,4 +1,4 @@
-#include "engine/core/Haptics.h"
+#include "engine/device/Haptics.h"
 
 #include <string>
 

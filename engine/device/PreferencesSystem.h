@@ -1,11 +1,11 @@
 #pragma once
 // PreferencesSystem: holds the running engine's preferences store and writes it at the end of
-// every frame that changed it, as an ordinary end-of-frame step (and on quit, through
-// Runtime::Quit). Until the platform gives its own store (a file, the browser's storage) it is an
-// in-memory one. The runtime creates it first, so its step is the first of the end of the frame.
+// every frame that changed it, as an ordinary end-of-frame step, and on quit (System::OnQuit).
+// Until the platform gives its own store (a file, the browser's storage) it is an in-memory one.
+// Made on first use, by the host as it sets the platform's store or by the first Prefs:: call.
 
-#include "engine/core/Preferences.h"
 #include "engine/core/System.h"
+#include "engine/device/Preferences.h"
 
 namespace Engine {
 
@@ -20,6 +20,7 @@ public:
     void SetStore(Preferences* store) { _store = store ? store : &_memory; }
 
     void Step(FrameStep) override { _store->Flush(); }
+    void OnQuit() override { _store->Flush(); }
 
 private:
     MemoryPreferencesBackend _memoryBackend;

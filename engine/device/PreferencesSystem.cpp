@@ -1,4 +1,4 @@
-#include "engine/core/PreferencesSystem.h"
+#include "engine/device/PreferencesSystem.h"
 
 #include "engine/core/Runtime.h"
 

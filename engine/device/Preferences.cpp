@@ -1,4 +1,4 @@
-#include "engine/core/Preferences.h"
+#include "engine/device/Preferences.h"
 
 #include <cstring>
 
