@@ -26,6 +26,7 @@
 // bindable method of the event's name, that method (after every animator has stepped).
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>

@@ -17,15 +17,14 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
 
 namespace Engine {
 
-template <class T>
-class TypeBuilder;
+class GameObject;
+class Transform;
 class VirtualCamera;
 
 // Priority added by a camera clip unless it says otherwise: above any priority a level uses.
