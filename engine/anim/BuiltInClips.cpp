@@ -1,4 +1,4 @@
-#include "engine/anim/BuiltInClips.h"
+#include "BuiltInClips.h"
 
 #include <algorithm>
 #include <cmath>

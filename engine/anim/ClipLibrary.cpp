@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/anim/BuiltInClips.h"
+#include "BuiltInClips.h"
 #include "engine/core/Log.h"
 
 namespace Engine {

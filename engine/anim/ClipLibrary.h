@@ -1,7 +1,8 @@
 #pragma once
 // Clips and the clip library. A clip is code: a function of normalised time (0 at the start, 1 at
 // the end of one play) that writes a pose of the humanoid rig. Controllers name clips; the library
-// finds them by name. It starts with the game's built-in clips (BuiltInClips.h); more can be added.
+// finds them by name. It starts with the game's built-in clips (internal/BuiltInClips.h); more can
+// be added.
 
 #include <memory>
 #include <string>

@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/render/RenderWorld.h"
+#include "RenderWorld.h"
 
 namespace Engine {
 

@@ -3,7 +3,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/render/RenderWorld.h"
+#include "RenderWorld.h"
 
 namespace Engine {
 

@@ -4,7 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/device/Screen.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/RenderWorld.h"
+#include "RenderWorld.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/RenderWorld.h"
+#include "RenderWorld.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/render/MeshRenderer.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/render/RenderWorld.h"
+#include "RenderWorld.h"
 
 namespace Engine {
 namespace {

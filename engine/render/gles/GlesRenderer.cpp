@@ -11,7 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/device/Screen.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/gles/ShaderProgram.h"
+#include "ShaderProgram.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/gles/ShaderProgram.h"
+#include "ShaderProgram.h"
 
 namespace Engine {
 
