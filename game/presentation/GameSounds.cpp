@@ -30,7 +30,7 @@ using Gameplay::Level::WrappingItem::WrappingZone;
 // moments that matter, and the sounds that meet at a finished zone (the gloves back, the zone, the
 // fall) stay clear of the top together.
 constexpr float PUNCH_PITCH = 0.85f;
-constexpr float VOLUMES[] = {0.6f, 0.5f, 0.6f, 0.5f, 0.4f, 0.7f, 0.7f, 0.8f, 0.45f, 0.7f, 0.7f, 0.5f};
+constexpr float VOLUMES[] = {0.6f, 0.5f, 0.6f, 0.4f, 0.3f, 0.6f, 0.55f, 0.8f, 0.45f, 0.7f, 0.7f, 0.5f};
 
 }  // namespace
 
