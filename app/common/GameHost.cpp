@@ -1,7 +1,9 @@
 #include "app/common/GameHost.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/device/PreferencesSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "game/data/ConstPrm.h"
 #include "game/data/DataManager.h"
 #include "game/scenes/ScenesDataConfig.h"
@@ -23,13 +25,24 @@ Engine::RuntimeSettings RuntimeSettingsOf(const GameHostSettings& settings) {
 
 }  // namespace
 
-GameHost::GameHost(const GameHostSettings& settings, Engine::IPreferencesBackend& prefsBackend)
+GameHost::GameHost(const GameHostSettings& settings, const Engine::PlatformServices& services)
     : _settings(settings),
-      _prefs(prefsBackend),
+      _services(services),
+      _prefs(services.preferences ? *services.preferences : _memoryPrefs),
       _runtime(std::make_unique<Engine::Runtime>(RuntimeSettingsOf(settings))),
       _content(_runtime->Content()) {
     _runtime->Content() = settings.content;
-    _runtime->GetSystem<Engine::PreferencesSystem>().SetStore(&_prefs);
+    Engine::Runtime& runtime = *_runtime;
+    runtime.GetSystem<Engine::PreferencesSystem>().SetStore(&_prefs);
+    // A platform that names itself hears once, here, of each service it lacks; without a name the
+    // systems keep their own silent stubs.
+    if (services.haptics) runtime.GetSystem<Engine::HapticsSystem>().SetBackend(services.haptics);
+    else if (!services.name.empty()) runtime.GetSystem<Engine::HapticsSystem>().SetBackend(&_absentHaptics.emplace(services.name));
+    if (services.analytics) runtime.GetSystem<Engine::AnalyticsSystem>().SetBackend(services.analytics);
+    else if (!services.name.empty())
+        runtime.GetSystem<Engine::AnalyticsSystem>().SetBackend(&_absentAnalytics.emplace(services.name));
+    if (services.renderer) runtime.GetSystem<Engine::RenderSystem>().SetBackend(services.renderer);
+    if (services.audio) runtime.GetSystem<Engine::AudioSystem>().SetBackend(services.audio);
     // A host is one run of the game: a data manager that shut down with an earlier host in this
     // process (tests run the game again and again) is not this run's.
     Services::Data::DataManager::ResetStaticsForTests();

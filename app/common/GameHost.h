@@ -1,17 +1,23 @@
 #pragma once
 // GameHost: the game as every entry point starts it: a runtime reading the content folders (scenes,
-// prefabs, settings, animator controllers, timelines; each file from the first that has it), the preferences store over the platform's
-// back end, and the first scene asked for. The platform then drives GetRuntime().Frame().
+// prefabs, settings, animator controllers, timelines; each file from the first that has it), the
+// platform's services installed in it (the preferences store over the platform's back end,
+// haptics, analytics, the renderer, audio; a named absent stub for each one it lacks), and the
+// first scene asked for. The platform's driver (Engine::IPlatform) then runs the frames.
 //
 // The headless runner, the desktop window and the browser build share it, so the game cannot tell
 // them apart.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/content/ContentSceneSource.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Analytics.h"
+#include "engine/device/Haptics.h"
+#include "engine/device/Platform.h"
 #include "engine/device/Preferences.h"
 
 namespace App {
@@ -33,9 +39,9 @@ struct GameHostSettings {
 
 class GameHost {
 public:
-    // The back end is not owned and must outlive the host (components may save while their scenes
-    // unload, after the last frame).
-    GameHost(const GameHostSettings& settings, Engine::IPreferencesBackend& prefsBackend);
+    // Installs the platform's services in the runtime, once. They are not owned and must outlive
+    // the host (components may save while their scenes unload, after the last frame).
+    GameHost(const GameHostSettings& settings, const Engine::PlatformServices& services);
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
@@ -49,6 +55,8 @@ public:
 
     Engine::Runtime& GetRuntime() { return *_runtime; }
     Engine::Preferences& Prefs() { return _prefs; }
+    // The services as the platform handed them (empty where it lacks one).
+    const Engine::PlatformServices& Services() const { return _services; }
 
 private:
     // A level is started by the boot scene, so that the services it creates exist: points the save
@@ -59,8 +67,12 @@ private:
     int LevelOfScene(const std::string& scene);
 
     GameHostSettings _settings;
-    // Declared before the runtime: the store outlives it.
+    Engine::PlatformServices _services;
+    // Declared before the runtime: the store and the stubs outlive it.
+    Engine::MemoryPreferencesBackend _memoryPrefs;  // when the platform keeps no progress
     Engine::Preferences _prefs;
+    std::optional<Engine::AbsentHaptics> _absentHaptics;
+    std::optional<Engine::AbsentAnalytics> _absentAnalytics;
     std::unique_ptr<Engine::Runtime> _runtime;
     Engine::ContentSceneSource _content;
     std::string _firstScene;

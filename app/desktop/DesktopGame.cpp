@@ -6,21 +6,18 @@
 
 #include "app/common/GameHost.h"
 #include "app/common/LogLines.h"
+#include "app/common/PreferencesChoice.h"
 #include "app/common/SceneQuery.h"
 #include "app/common/TextFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/device/Analytics.h"
-#include "engine/device/Haptics.h"
-#include "engine/device/Preferences.h"
 #include "engine/device/Screen.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/ImageFile.h"
-#include "engine/platform/PreferencesFile.h"
 #include "engine/platform/headless/TouchScript.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlWindow.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderBackendSlot.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "game/events/EventTrace.h"
 #ifdef TAPEWISE_HAS_BOT
@@ -123,35 +120,27 @@ int RunDesktop(const DesktopOptions& options, std::ostream& out, const DesktopHo
     LogLines log(out, LineEnd::Flush);
     // The store outlives the runtime: components may still use it while their scenes unload.
     Engine::PosixFileSystem fileSystem;
-    std::unique_ptr<Engine::IPreferencesBackend> prefsBackend;
-    const std::string prefsPath = options.prefsFile.empty() ? Engine::DefaultPreferencesPath() : options.prefsFile;
-    if (prefsPath.empty()) {
-        Engine::Log::Warning("no user data folder (" + Engine::NoUserDataFolderReason() + "): progress is kept in memory only");
-        prefsBackend = std::make_unique<Engine::MemoryPreferencesBackend>();
-    } else {
-        auto file = std::make_unique<Engine::PreferencesFile>(fileSystem, prefsPath);
-        std::string holder;
-        // The game is already open on this save: a second window would undo the first one's progress.
-        if (file->Lock(holder) == Engine::FileLock::Result::Held) {
-            Engine::Log::Error("tapewise is already running with the save " + prefsPath + " (process " + holder + ")");
-            return 1;
-        }
-        prefsBackend = std::move(file);
-    }
+    PreferencesChoice prefsChoice;
+    prefsChoice.path = options.prefsFile;
+    prefsChoice.useUserDataFolder = true;
+    prefsChoice.inUse = SaveInUse::Refuse;
+    const std::unique_ptr<Engine::IPreferencesBackend> prefsBackend = OpenPreferences(prefsChoice, fileSystem);
+    if (!prefsBackend) return 1;
 
     GameHostSettings settings;
     settings.content = Engine::ContentFolders(options.contentDirs);
     settings.scene = options.scene;
     settings.level = options.level;
     settings.seed = options.seed;
-    // The desktop has neither a haptics device nor an analytics service; each stub says so once, as
-    // it is made. Declared before the host: back ends outlive the runtime.
-    Engine::AbsentHaptics noHaptics("the desktop");
-    Engine::AbsentAnalytics noAnalytics("the desktop");
-    GameHost host(settings, *prefsBackend);
+    // The GL renderer comes with the window, after the host. The desktop has neither a haptics
+    // device nor an analytics service: the host says so once for each.
+    Engine::RenderBackendSlot screen;
+    Engine::PlatformServices services;
+    services.name = "the desktop";
+    services.preferences = prefsBackend.get();
+    services.renderer = &screen;
+    GameHost host(settings, services);
     Engine::Runtime& runtime = host.GetRuntime();
-    runtime.GetSystem<Engine::HapticsSystem>().SetBackend(&noHaptics);
-    runtime.GetSystem<Engine::AnalyticsSystem>().SetBackend(&noAnalytics);
     log.SetRuntime(&runtime);
     EventLines events(runtime, out, LineEnd::Flush);
     if (options.events) Services::Events::EventTrace::SetSink(&EventLines::Print, &events);
@@ -177,17 +166,16 @@ int RunDesktop(const DesktopOptions& options, std::ostream& out, const DesktopHo
         Engine::Log::Error("renderer: " + error);
         return 1;
     }
-    Engine::RenderSystem& render = runtime.GetSystem<Engine::RenderSystem>();
-    render.SetBackend(&renderer);
+    screen.Set(&renderer);
     // Taken off on every way out: scenes unload after this function, with no context to draw in.
     struct RendererOff {
-        Engine::RenderSystem& render;
+        Engine::RenderBackendSlot& screen;
         Engine::GlesRenderer& renderer;
         ~RendererOff() {
-            render.SetBackend(nullptr);
+            screen.Set(nullptr);
             renderer.Shutdown();
         }
-    } rendererOff{render, renderer};
+    } rendererOff{screen, renderer};
 
     Engine::SdlPlatform platform(runtime, window);
     platform.SetFixedStep(options.fixedStep);

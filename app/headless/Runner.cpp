@@ -17,15 +17,14 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/device/Preferences.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/FileSystem.h"
-#include "engine/platform/PreferencesFile.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "app/bot/AutoPlayer.h"
 #include "app/bot/LevelTour.h"
 #include "app/common/GameHost.h"
 #include "app/common/LogLines.h"
+#include "app/common/PreferencesChoice.h"
 #include "app/common/TextFile.h"
 #include "app/headless/Difficulty.h"
 #include "app/headless/Validator.h"
@@ -220,17 +219,9 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out, std::vector<Lev
     log.WatchFor(options.untilLog);
     // The store outlives the runtime: components may still use it while their scenes unload.
     Engine::PosixFileSystem fileSystem;
-    std::unique_ptr<Engine::IPreferencesBackend> prefsBackend;
-    if (!options.prefsFile.empty()) {
-        auto file = std::make_unique<Engine::PreferencesFile>(fileSystem, options.prefsFile);
-        std::string holder;
-        // A second game on one save would undo the first one's progress: this one plays on without it.
-        if (file->Lock(holder) == Engine::FileLock::Result::Held)
-            Engine::Log::Error("preferences: " + options.prefsFile + " is in use by another running game (process " + holder +
-                               "): this run keeps its progress in memory only");
-        else prefsBackend = std::move(file);
-    }
-    if (!prefsBackend) prefsBackend = std::make_unique<Engine::MemoryPreferencesBackend>();
+    PreferencesChoice prefsChoice;
+    prefsChoice.path = options.prefsFile;
+    const std::unique_ptr<Engine::IPreferencesBackend> prefsBackend = OpenPreferences(prefsChoice, fileSystem);
 
     GameHostSettings settings;
     settings.content = Engine::ContentFolders(options.contentDirs);
@@ -239,11 +230,14 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out, std::vector<Lev
     settings.fixedDeltaTime = options.deltaTime;
     settings.seed = options.seed;
     settings.loadFrames = options.loadFrames;
-    // The headless sound output: what each frame played, for the trace. It outlives the runtime.
+    // Headless runs draw nothing and nobody holds a phone: no renderer, silent absent services.
+    // The sound output records what each frame played, for the trace.
     Engine::RecordingAudio sounds;
-    GameHost host(settings, *prefsBackend);
+    Engine::PlatformServices services;
+    services.preferences = prefsBackend.get();
+    services.audio = &sounds;
+    GameHost host(settings, services);
     Engine::Runtime& runtime = host.GetRuntime();
-    runtime.GetSystem<Engine::AudioSystem>().SetBackend(&sounds);
     log.SetRuntime(&runtime);
     RunnerTrace trace(runtime, out, options.watch);
     // The trace dies before the runtime: take it off on every way out, so unloading scenes calls

@@ -33,7 +33,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/device/Preferences.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/events/Events.h"
@@ -188,10 +187,10 @@ int main(int argc, char** argv) {
     if (int status = ParseOptions(argc, argv, options)) return status;
 
     SoakLog log(options.allowedWarnings);
-    Engine::MemoryPreferencesBackend prefsBackend;
     App::GameHostSettings settings;
     settings.content = Engine::ContentFolders(options.contentDirs);
-    App::GameHost host(settings, prefsBackend);
+    // Progress in memory, nothing drawn, silent absent services.
+    App::GameHost host(settings, Engine::PlatformServices{});
     Engine::Runtime& runtime = host.GetRuntime();
     if (!host.Start()) return 2;
     const std::vector<std::string> buildList = runtime.Scenes().BuildList();

@@ -20,16 +20,15 @@
 #include "app/common/GameHost.h"
 #include "app/common/LogLines.h"
 #include "app/common/SceneQuery.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/device/Haptics.h"
 #include "engine/platform/openal/OpenAlAudio.h"
 #include "engine/platform/web/LocalStoragePreferences.h"
 #include "engine/platform/web/WebAudioStart.h"
 #include "engine/platform/web/WebHaptics.h"
 #include "engine/platform/web/WebPlatform.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderBackendSlot.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "game/events/EventTrace.h"
 
@@ -76,34 +75,35 @@ private:
 // The renderer rebuilt on every fresh context, and out of the frame while the context is lost.
 class Graphics final : public Engine::IWebGraphics {
 public:
-    explicit Graphics(Engine::Runtime& runtime) : _runtime(runtime), _renderer(runtime) {}
+    Graphics(Engine::Runtime& runtime, Engine::RenderBackendSlot& screen) : _screen(screen), _renderer(runtime) {}
     bool OnContextReady(std::string& error) override {
         if (!_renderer.Initialize(error)) return false;
-        _runtime.GetSystem<Engine::RenderSystem>().SetBackend(&_renderer);
+        _screen.Set(&_renderer);
         return true;
     }
     void OnContextLost() override {
-        _runtime.GetSystem<Engine::RenderSystem>().SetBackend(nullptr);
+        _screen.Set(nullptr);
         _renderer.Release();
     }
     Engine::GlesRenderer& Renderer() { return _renderer; }
 
 private:
-    Engine::Runtime& _runtime;
+    Engine::RenderBackendSlot& _screen;
     Engine::GlesRenderer _renderer;
 };
 
 // Everything lives for the page's life: the browser calls back after main returns.
 struct Game {
     ConsoleLog log;
+    // The platform's services, made before the host that uses them.
     Engine::BrowserLocalStorage storage;
     Engine::LocalStoragePreferences prefs{storage};
-    // Before the host: the runtime plays on it until the end.
+    Engine::WebHaptics haptics;
+    Engine::RenderBackendSlot screen;
     std::unique_ptr<Engine::IAudio> audio;
     std::unique_ptr<App::GameHost> host;
     std::unique_ptr<Graphics> graphics;
     std::unique_ptr<Engine::WebPlatform> platform;
-    Engine::WebHaptics haptics;
     std::string firstScene;
     double firstLevelFrameMs = -1;
     int storageRefusalsShown = 0;
@@ -209,16 +209,21 @@ int main(int argc, char** argv) {
     settings.content = contentDirs.empty() ? Engine::ContentFolders("/content") : Engine::ContentFolders(contentDirs);
     if (events) Services::Events::EventTrace::SetSink(&PrintEvent, nullptr);
 
-    game.host = std::make_unique<App::GameHost>(settings, game.prefs);
-    Engine::Runtime& runtime = game.host->GetRuntime();
-    game.log.SetRuntime(&runtime);
-    runtime.GetSystem<Engine::HapticsSystem>().SetBackend(&game.haptics);
     std::string audioError;
     if ((game.audio = Engine::OpenAlAudio::Open(audioError))) Engine::ResumeAudioOnUserInput();
     else game.audio = std::make_unique<Engine::AbsentAudio>("the browser", audioError);
-    runtime.GetSystem<Engine::AudioSystem>().SetBackend(game.audio.get());
+    // The browser has no analytics service: the host says so once.
+    Engine::PlatformServices services;
+    services.name = "the browser";
+    services.preferences = &game.prefs;
+    services.haptics = &game.haptics;
+    services.renderer = &game.screen;
+    services.audio = game.audio.get();
+    game.host = std::make_unique<App::GameHost>(settings, services);
+    Engine::Runtime& runtime = game.host->GetRuntime();
+    game.log.SetRuntime(&runtime);
 
-    game.graphics = std::make_unique<Graphics>(runtime);
+    game.graphics = std::make_unique<Graphics>(runtime, game.screen);
     game.platform = std::make_unique<Engine::WebPlatform>(runtime);
     std::string error;
     if (!game.platform->Start(*game.graphics, error)) {

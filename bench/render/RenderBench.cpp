@@ -69,8 +69,7 @@ App::GameHostSettings Settings(const std::string& scene) {
 
 // Mesh instances a scene lists once it plays (counted by the null back end).
 int InstancesOf(const std::string& scene) {
-    Engine::MemoryPreferencesBackend prefs;
-    App::GameHost host(Settings(scene), prefs);
+    App::GameHost host(Settings(scene), Engine::PlatformServices{});
     if (!Settle(host)) return -1;
     Engine::NullRenderer null;
     null.Render(host.GetRuntime());
@@ -139,8 +138,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "render_bench: %s\n", error.c_str());
         return 1;
     }
-    Engine::MemoryPreferencesBackend prefs;
-    App::GameHost host(Settings(scene), prefs);
+    App::GameHost host(Settings(scene), Engine::PlatformServices{});
     if (!Settle(host)) {
         std::fprintf(stderr, "render_bench: the scene %s does not start\n", scene.c_str());
         return 1;

@@ -11,7 +11,6 @@
 #include "app/headless/Runner.h"
 #include "app/headless/RunnerOptions.h"
 #include "tests/app/RunWith.h"
-#include "engine/device/Preferences.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 
 namespace App {
@@ -94,10 +93,9 @@ TEST(AutoPlayerTest, OutsideATourTheBotRestartsALostLevel) {
 
 TEST(AutoPlayerTest, ATourSaysWhichLevelDidNotEndAsTheBotsStyleExpects) {
     // A quick bot too slow to react loses; the tour names the level.
-    Engine::MemoryPreferencesBackend prefs;
     GameHostSettings settings;
     settings.content = Engine::ContentFolders({FIXTURE, GAME_CONTENT});
-    GameHost host(settings, prefs);
+    GameHost host(settings, Engine::PlatformServices{});
     ASSERT_TRUE(host.Start());
     AutoPlayerSettings slow;
     slow.reactionFrames = 100000;

@@ -7,7 +7,7 @@ namespace Engine {
 HeadlessPlatform::HeadlessPlatform(Runtime& runtime, TouchScript script)
     : _runtime(runtime), _input(runtime.GetSystem<InputSystem>()), _script(std::move(script)) {}
 
-void HeadlessPlatform::Step() {
+bool HeadlessPlatform::Step() {
     const uint64_t frame = _runtime.FrameCount() + 1;
     while (_next < _script.events.size() && _script.events[_next].frame <= frame) {
         const ScriptedTouch& t = _script.events[_next++];
@@ -20,6 +20,7 @@ void HeadlessPlatform::Step() {
         _input.Report(t.event, t.fingerId, position);
     }
     _runtime.Frame();
+    return true;
 }
 
 }  // namespace Engine

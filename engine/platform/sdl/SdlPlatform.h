@@ -12,13 +12,14 @@
 #include <functional>
 
 #include "engine/core/Runtime.h"
+#include "engine/device/Platform.h"
 #include "engine/platform/sdl/FramePacer.h"
 #include "engine/platform/sdl/SdlTouchInput.h"
 #include "engine/platform/sdl/SdlWindow.h"
 
 namespace Engine {
 
-class SdlPlatform {
+class SdlPlatform final : public IPlatform {
 public:
     // Called with the frame about to run (1 = the first), before the window's events are taken:
     // events pushed onto SDL's queue here show in that frame's input.
@@ -36,13 +37,13 @@ public:
 
     // Takes pending events, then runs, shows and paces one frame unless paused (then it waits up
     // to a tenth of a second for an event). True when a frame ran.
-    bool Step();
+    bool Step() override;
     // Applies one window event; Step calls it for each event it takes.
     void HandleEvent(const SDL_Event& event);
 
     bool Paused() const { return _paused; }
     // The window was closed or Escape pressed.
-    bool CloseRequested() const { return _closeRequested; }
+    bool CloseRequested() const override { return _closeRequested; }
     SdlTouchInput& Touch() { return _touch; }
     // The event type this platform's scripted cancels use (a registered SDL user event; code =
     // touch id).

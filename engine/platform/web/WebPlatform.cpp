@@ -17,7 +17,10 @@ constexpr double NOMINAL_STEP_SECONDS = 1.0 / 60.0;
 
 struct WebPlatformEvents {
     static EM_BOOL AnimationFrame(double timeMs, void* self) {
-        return static_cast<WebPlatform*>(self)->Tick(timeMs) ? EM_TRUE : EM_FALSE;
+        auto& platform = *static_cast<WebPlatform*>(self);
+        platform._frameMs = timeMs;
+        platform.Step();
+        return platform._running ? EM_TRUE : EM_FALSE;
     }
     static EM_BOOL Resize(int, const EmscriptenUiEvent*, void* self) {
         static_cast<WebPlatform*>(self)->Resize();
@@ -160,20 +163,19 @@ void WebPlatform::Resize() {
     _runtime.GetSystem<ScreenSystem>().SetSize(Vector2(float(bufferWidth), float(bufferHeight)));
 }
 
-bool WebPlatform::Tick(double timeMs) {
+bool WebPlatform::Step() {
     if (Paused()) {
         _lastFrameMs = -1;
-        return true;
+        return false;
     }
-    const double step = _lastFrameMs < 0 ? NOMINAL_STEP_SECONDS : (timeMs - _lastFrameMs) / 1000.0;
-    _lastFrameMs = timeMs;
+    const double step = _lastFrameMs < 0 ? NOMINAL_STEP_SECONDS : (_frameMs - _lastFrameMs) / 1000.0;
+    _lastFrameMs = _frameMs;
     // Runtime::Frame clamps long steps (a stalled tab); a clock that went back counts as nominal.
     _runtime.Frame(float(step > 0 ? step : NOMINAL_STEP_SECONDS));
     if (_afterFrame) _afterFrame();
     if (_runtime.QuitRequested()) {
         _runtime.Quit();
         _running = false;
-        return false;
     }
     return true;
 }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/device/Platform.h"
 #include "engine/platform/web/TouchRouter.h"
 
 namespace Engine {
@@ -44,7 +45,7 @@ struct WebPlatformSettings {
     bool antialias = true;           // multisampled drawing buffer
 };
 
-class WebPlatform {
+class WebPlatform final : public IPlatform {
 public:
     WebPlatform(Runtime& runtime, WebPlatformSettings settings = {});
     ~WebPlatform();
@@ -54,8 +55,11 @@ public:
     // Makes the WebGL2 context, sizes the canvas, builds the graphics and starts listening to the
     // page. False, with the reason, when the browser gives no WebGL2 or the graphics fail to build.
     bool Start(IWebGraphics& graphics, std::string& error);
-    // Starts the animation-frame loop; returns at once (the browser calls back every frame).
+    // Starts the animation-frame loop; returns at once (the browser calls Step back every frame).
     void Run();
+    // One frame at the animation frame's time, unless paused; after a frame in which the game
+    // asked to quit, quits the runtime and ends the loop. True when a frame ran.
+    bool Step() override;
 
     // Called after each frame run (not while paused or before Start).
     void SetAfterFrame(std::function<void()> afterFrame) { _afterFrame = std::move(afterFrame); }
@@ -80,7 +84,6 @@ public:
 
 private:
     void Resize();
-    bool Tick(double timeMs);
     void SetHidden(bool hidden);
     void Lose();
     void Restore();
@@ -95,6 +98,7 @@ private:
     intptr_t _context = 0;
     std::function<void()> _afterFrame;
     std::function<void()> _onHidden;
+    double _frameMs = 0;       // the animation frame's time stamp
     double _lastFrameMs = -1;  // negative: the next frame takes a nominal step
     double _cssWidth = 0, _cssHeight = 0, _pixelRatio = 1;
     int _bufferWidth = 0, _bufferHeight = 0;

@@ -12,7 +12,6 @@
 #include "app/common/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/device/Preferences.h"
 #include "engine/nav/NavAgent.h"
 #include "game/enemies/Enemy.h"
 
@@ -35,8 +34,7 @@ App::GameHostSettings Settings() {
 
 struct Game {
     Engine::LogCapture log;
-    Engine::MemoryPreferencesBackend prefs;
-    App::GameHost host{Settings(), prefs};
+    App::GameHost host{Settings(), Engine::PlatformServices{}};
     std::vector<Enemy*> enemies;
 
     Engine::Runtime& Runtime() { return host.GetRuntime(); }
