@@ -1,8 +1,9 @@
 // The game's levels as shipped: the catalogue walks every level of the build list in order and
-// wraps back to the first; each level loads from the boot scene and runs without an error or a
-// warning, keeps the level rules (the validator's), has one player, one set of screens and an
-// inactive finishing effect; across the list there are both kinds of area, a cut scene and at
-// least two boss levels. Whether each level can be won and lost is the player bot's check.
+// wraps back to the first, and the scene list keeps the validator's rules; each level loads from
+// the boot scene and runs without an error or a warning, keeps the validator's level rules, and has
+// one player, one set of screens and an inactive finishing effect; across the list there are both
+// kinds of area, a cut scene and at least two boss levels. Whether each level can be won and lost
+// is the player bot's check.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "game/levels/LevelRules.h"
 #include "game/player/PlayerController.h"
 #include "game/scenes/SceneDataManager.h"
+#include "game/scenes/ScenesDataConfig.h"
 #include "game/ui/GameViewController.h"
 
 namespace Testing {
@@ -86,6 +88,12 @@ Engine::GameObject* FindRoot(const Engine::Scene& scene, const std::string& name
 TEST_F(LevelContentTest, TheCatalogueHoldsTheBuildListsLevelsInOrderAndWrapsToTheFirst) {
     std::vector<std::string> levels = runtime.Scenes().BuildList();
     ASSERT_FALSE(levels.empty());
+    // The scene list keeps the validator's rules against the build list.
+    auto list = std::dynamic_pointer_cast<Services::Data::Scenes::ScenesDataConfig>(source.LoadAsset("ScenesDataConfig"));
+    ASSERT_NE(list, nullptr);
+    std::vector<Levels::Finding> findings;
+    Levels::CheckSceneList(*list, levels, findings);
+    for (const Levels::Finding& finding : findings) ADD_FAILURE() << finding.entry << ": " << finding.text;
     EXPECT_EQ(levels.front(), "Boot");
     levels.erase(levels.begin());
     EXPECT_GE(int(levels.size()), MIN_LEVELS);
