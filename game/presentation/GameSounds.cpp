@@ -36,7 +36,12 @@ constexpr float VOLUMES[] = {0.6f, 0.5f, 0.6f, 0.4f, 0.3f, 0.6f, 0.55f, 0.8f, 0.
 
 // Listening from creation to destruction, as TapFeedback does: a listener taken off the bus inside
 // a dispatch would make the bus skip the next one for that record.
-void GameSounds::OnCreate() { AddListeners(); }
+void GameSounds::OnCreate() {
+    // Silent until Start has found the clips: an event before it plays nothing.
+    _clips.fill(Engine::AudioSystem::NO_CLIP);
+    _playedFrame.fill(UINT64_MAX);
+    AddListeners();
+}
 
 void GameSounds::OnDisable() {
     if (auto* audio = GetGameObject().GetScene().GetRuntime().FindSystem<Engine::AudioSystem>()) audio->Stop(_tape);
@@ -83,7 +88,6 @@ void GameSounds::Start() {
                                                       Sound::TAPE,       Sound::ZONE_DONE, Sound::ENEMY_FALL, Sound::BOSS_HIT,
                                                       Sound::COIN,       Sound::WIN,      Sound::LOSE,      Sound::CHEER};
     for (int i = 0; i < CLIP_COUNT; ++i) _clips[size_t(i)] = audio.FindClip(NAMES[i]);
-    _playedFrame.fill(UINT64_MAX);
     for (int i = 0; i < COIN_STEPS; ++i) _coinPitches[size_t(i)] = float(std::exp2(i / 12.0));
 
     std::vector<WrappingZone*> zones;
