@@ -15,6 +15,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/ImageFile.h"
 #include "engine/platform/headless/TouchScript.h"
+#include "engine/platform/openal/OpenAlAudio.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderBackendSlot.h"
@@ -135,10 +136,15 @@ int RunDesktop(const DesktopOptions& options, std::ostream& out, const DesktopHo
     // The GL renderer comes with the window, after the host. The desktop has neither a haptics
     // device nor an analytics service: the host says so once for each.
     Engine::RenderBackendSlot screen;
+    // Sound through OpenAL; with no device the game plays silently and says so once.
+    std::string audioError;
+    std::unique_ptr<Engine::IAudio> audio = Engine::OpenAlAudio::Open(audioError);
+    if (!audio) audio = std::make_unique<Engine::AbsentAudio>("the desktop", audioError);
     Engine::PlatformServices services;
     services.name = "the desktop";
     services.preferences = prefsBackend.get();
     services.renderer = &screen;
+    services.audio = audio.get();
     GameHost host(settings, services);
     Engine::Runtime& runtime = host.GetRuntime();
     log.SetRuntime(&runtime);
