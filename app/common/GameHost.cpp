@@ -36,11 +36,12 @@ GameHost::GameHost(const GameHostSettings& settings, const Engine::PlatformServi
     runtime.GetSystem<Engine::PreferencesSystem>().SetStore(&_prefs);
     // A platform that names itself hears once, here, of each service it lacks; without a name the
     // systems keep their own silent stubs.
-    if (services.haptics) runtime.GetSystem<Engine::HapticsSystem>().SetBackend(services.haptics);
-    else if (!services.name.empty()) runtime.GetSystem<Engine::HapticsSystem>().SetBackend(&_absentHaptics.emplace(services.name));
-    if (services.analytics) runtime.GetSystem<Engine::AnalyticsSystem>().SetBackend(services.analytics);
-    else if (!services.name.empty())
-        runtime.GetSystem<Engine::AnalyticsSystem>().SetBackend(&_absentAnalytics.emplace(services.name));
+    Engine::IHaptics* haptics = services.haptics;
+    if (!haptics && !services.name.empty()) haptics = &_absentHaptics.emplace(services.name);
+    if (haptics) runtime.GetSystem<Engine::HapticsSystem>().SetBackend(haptics);
+    Engine::IAnalytics* analytics = services.analytics;
+    if (!analytics && !services.name.empty()) analytics = &_absentAnalytics.emplace(services.name);
+    if (analytics) runtime.GetSystem<Engine::AnalyticsSystem>().SetBackend(analytics);
     if (services.renderer) runtime.GetSystem<Engine::RenderSystem>().SetBackend(services.renderer);
     if (services.audio) runtime.GetSystem<Engine::AudioSystem>().SetBackend(services.audio);
     // A host is one run of the game: a data manager that shut down with an earlier host in this

@@ -5,12 +5,14 @@
 
 namespace App {
 
-std::unique_ptr<Engine::IPreferencesBackend> OpenPreferences(const PreferencesChoice& choice, Engine::IFileSystem& files) {
+std::unique_ptr<Engine::IPreferencesBackend> OpenPreferences(const PreferencesChoice& choice,
+                                                             Engine::IFileSystem& files) {
     std::string path = choice.path;
     if (path.empty() && choice.useUserDataFolder) {
         path = Engine::DefaultPreferencesPath();
         if (path.empty())
-            Engine::Log::Warning("no user data folder (" + Engine::NoUserDataFolderReason() + "): progress is kept in memory only");
+            Engine::Log::Warning("no user data folder (" + Engine::NoUserDataFolderReason() +
+                                 "): progress is kept in memory only");
     }
     if (path.empty()) return std::make_unique<Engine::MemoryPreferencesBackend>();
 

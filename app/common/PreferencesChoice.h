@@ -20,14 +20,16 @@ enum class SaveInUse : uint8_t {
 };
 
 struct PreferencesChoice {
-    std::string path;             // the save file; empty: see useUserDataFolder
-    bool useUserDataFolder = false;  // no path: the save in the user's data folder (memory, with a
-                                     // warning, when there is none); false: memory, silently
+    std::string path;  // the save file; empty: as useUserDataFolder says
+    // Without a path: true, the save in the user's data folder (in memory, with a warning, when
+    // there is none); false, in memory, silently.
+    bool useUserDataFolder = false;
     SaveInUse inUse = SaveInUse::KeepInMemory;
 };
 
 // The back end the choice gives, over files (which must outlive it); nullptr when the save is in
 // use and the choice refuses, after the reason is logged.
-std::unique_ptr<Engine::IPreferencesBackend> OpenPreferences(const PreferencesChoice& choice, Engine::IFileSystem& files);
+std::unique_ptr<Engine::IPreferencesBackend> OpenPreferences(const PreferencesChoice& choice,
+                                                             Engine::IFileSystem& files);
 
 }  // namespace App
