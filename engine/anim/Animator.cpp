@@ -242,6 +242,14 @@ void Animator::BindRig() {
     }
     _restScale = root.LocalScale();
     _rigBound = true;
+    _bonesCheckedAt = ObjectTable::DeathCount() - 1;
+}
+
+void Animator::CheckBones() {
+    const uint64_t deaths = ObjectTable::DeathCount();
+    if (deaths == _bonesCheckedAt) return;
+    for (size_t i = 0; i < _bones.size(); ++i) _liveBones[i] = _bones[i].Get();
+    _bonesCheckedAt = deaths;
 }
 
 void Animator::RestoreRestPose() {
@@ -251,9 +259,10 @@ void Animator::RestoreRestPose() {
 
 void Animator::ApplyPose(const Pose& pose) {
     const ChannelMask channels = _asset->channels;
+    CheckBones();
     for (int i = 0; i < BONE_COUNT; ++i) {
         if (!(channels & (ChannelMask(1) << unsigned(i)))) continue;
-        Transform* bone = _bones[size_t(i)].Get();
+        Transform* bone = _liveBones[size_t(i)];
         if (!bone) continue;
         const BonePose& local = pose.Get(Bone(i));
         bone->SetLocalRotation(_restRotations[size_t(i)] * local.rotation);

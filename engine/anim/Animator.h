@@ -126,6 +126,7 @@ private:
     void ResetToDefaults();
     void BindRig();
     void ApplyPose(const Pose& pose);
+    void CheckBones();
     void RestoreRestPose();
     void CollectEvents(const AnimatorState& state, double from, double to, std::vector<PendingAnimationEvent>& events);
     bool Passes(const AnimatorTransition& transition, const AnimatorState& state, double previous, double now) const;
@@ -144,6 +145,10 @@ private:
     bool _started = false;
 
     std::array<Ref<Transform>, BONE_COUNT> _bones{};
+    // The bones still alive as of ObjectTable::DeathCount() == _bonesCheckedAt: checked again only
+    // when something was destroyed since, not bone by bone every frame.
+    std::array<Transform*, BONE_COUNT> _liveBones{};
+    uint64_t _bonesCheckedAt = 0;
     std::array<Quaternion, BONE_COUNT> _restRotations{};
     std::array<Vector3, BONE_COUNT> _restPositions{};
     Vector3 _restScale{1};

@@ -9,6 +9,7 @@ struct Table {
     std::vector<uint32_t> generations{0};  // slot 0 is never handed out
     std::vector<uint32_t> freeSlots;
     int live = 0;
+    uint64_t deaths = 0;
 };
 Table& TheTable() {
     static Table table;
@@ -40,6 +41,7 @@ void Unregister(ObjectId id) {
     if (++t.generations[id.index] == 0) t.generations[id.index] = 1;
     t.freeSlots.push_back(id.index);
     --t.live;
+    ++t.deaths;
 }
 
 bool IsAlive(ObjectId id) {
@@ -48,6 +50,8 @@ bool IsAlive(ObjectId id) {
 }
 
 int LiveCount() { return TheTable().live; }
+
+uint64_t DeathCount() { return TheTable().deaths; }
 }  // namespace ObjectTable
 
 Object::Object() : _id(ObjectTable::Register()) {}

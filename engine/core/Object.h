@@ -24,6 +24,9 @@ void Unregister(ObjectId id);
 bool IsAlive(ObjectId id);
 // Number of live objects: tests and the soak check use it to prove nothing is left behind.
 int LiveCount();
+// Objects destroyed since the program started: while it stays the same, every id alive before is
+// still alive, so a holder of many handles can check them all at once.
+uint64_t DeathCount();
 }  // namespace ObjectTable
 
 class Object {

@@ -257,6 +257,20 @@ TEST_F(AnimatorFixture, LayerWeightsBlendABonesPoseBetweenLayersWithinTheirMask)
     EXPECT_EQ(animator.GetLayerWeight(2), 1.0f);
 }
 
+TEST_F(AnimatorFixture, ABoneDestroyedWhilePlayingIsLeftAloneAndTheOthersGoOn) {
+    Animator& animator = Animated("Hero", R"({"layers": [{"name": "Base", "states": [{"name": "A", "clip": "test_a"}]}]})");
+    Frames(2);
+    Transform* arm = animator.BoneTransform(Bone::ArmL);
+    ASSERT_NE(arm, nullptr);
+    runtime.Destroy(arm->GetGameObject());
+    Frames(3);
+    EXPECT_EQ(animator.BoneTransform(Bone::ArmL), nullptr);
+    // Another object's death alone also makes the animator look again: the leg is still there.
+    runtime.Destroy(runtime.CreateGameObject("Bystander"));
+    Frames(2);
+    EXPECT_LT(DegreesFrom(Leg(animator), {40, 0, 0}), 0.01f);
+}
+
 TEST_F(AnimatorFixture, CrossFadeBlendsOverItsDurationAndHoldsTriggersUntilItEnds) {
     Animator& animator = Animated("Hero", R"({
         "parameters": [{"name": "Go", "type": "trigger"}, {"name": "Back", "type": "trigger"}],
