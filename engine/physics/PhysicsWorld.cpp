@@ -181,17 +181,20 @@ void PhysicsWorld::FindContacts() {
     _contacts.ClearFound();
     for (size_t i = 0; i < items.size(); ++i) {
         if (!_isTrigger[i]) continue;
+        // A pair of triggers would be found from both sides: the older one reports it, and the
+        // newer one passes over it before testing its bounds.
+        const auto reportedByTheOther = [&](int candidate) {
+            const size_t j = size_t(candidate);
+            return j == i || (j < i && _isTrigger[j]);
+        };
         _grid.Query(_bounds[i], [&](int candidate) {
             const size_t j = size_t(candidate);
-            if (j == i) return;
-            // A pair of triggers is found from both sides; the older one reports it.
-            if (_isTrigger[j] && j < i) return;
             const Rigidbody* bodyI = _bodyOf[i];
             const Rigidbody* bodyJ = _bodyOf[j];
             if ((!bodyI && !bodyJ) || bodyI == bodyJ) return;
             if (!Geometry::Overlap(_shapes[i], _shapes[j])) return;
             _contacts.AddFound(MakeContact(std::min(i, j), std::max(i, j)));
-        });
+        }, reportedByTheOther);
     }
 }
 

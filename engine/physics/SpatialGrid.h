@@ -34,7 +34,13 @@ public:
 
     // Calls visit(int item) once for every item whose bounds overlap box.
     template <class F>
-    void Query(const Geometry::Aabb& box, F&& visit);
+    void Query(const Geometry::Aabb& box, F&& visit) {
+        Query(box, visit, [](int) { return false; });
+    }
+    // The same, passing over the items for which skip(int item) holds before testing their bounds
+    // (a pair search skips the pairs the other side reports).
+    template <class F, class Skip>
+    void Query(const Geometry::Aabb& box, F&& visit, Skip&& skip);
 
     // Calls visit(int item) once for every item in the cells the ray crosses between 0 and
     // maxDistance, nearest cells first, plus every large item. Stops once the next cell begins
@@ -78,7 +84,7 @@ private:
     }
     // A fresh stamp: items marked with it have been offered in this query already.
     uint32_t NextStamp();
-    // Offers every item of the bucket that passes accept(bounds) and has not been offered yet.
+    // Offers every item of the bucket that passes accept(entry) and has not been offered yet.
     template <class Accept, class F>
     void VisitBucket(uint32_t bucket, uint32_t stamp, Accept& accept, F& visit);
 
@@ -111,7 +117,7 @@ template <class Accept, class F>
 void SpatialGrid::VisitBucket(uint32_t bucket, uint32_t stamp, Accept& accept, F& visit) {
     for (uint32_t k = _bucketStart[bucket]; k < _bucketStart[bucket + 1]; ++k) {
         const Entry& entry = _bucketItems[k];
-        if (!accept(entry.bounds)) continue;
+        if (!accept(entry)) continue;
         const int item = entry.item;
         if (_stamps[size_t(item)] == stamp) continue;
         _stamps[size_t(item)] = stamp;
@@ -119,13 +125,13 @@ void SpatialGrid::VisitBucket(uint32_t bucket, uint32_t stamp, Accept& accept, F
     }
 }
 
-template <class F>
-void SpatialGrid::Query(const Geometry::Aabb& box, F&& visit) {
+template <class F, class Skip>
+void SpatialGrid::Query(const Geometry::Aabb& box, F&& visit, Skip&& skip) {
     if (!_bounds) return;
     const std::vector<Geometry::Aabb>& bounds = *_bounds;
     const uint32_t stamp = NextStamp();
     auto test = [&](int item) {
-        if (bounds[size_t(item)].Overlaps(box)) visit(item);
+        if (!skip(item) && bounds[size_t(item)].Overlaps(box)) visit(item);
     };
     CellRange range;
     if (!CellsOf(box, range) || range.Count() > MAX_CELLS_PER_QUERY) {
@@ -137,7 +143,7 @@ void SpatialGrid::Query(const Geometry::Aabb& box, F&& visit) {
         test(item);
     }
     if (!_hasExtent) return;
-    auto overlaps = [&](const Geometry::Aabb& bounds) { return bounds.Overlaps(box); };
+    auto overlaps = [&](const Entry& entry) { return !skip(entry.item) && entry.bounds.Overlaps(box); };
     // Only the part of the box where items are.
     range.x0 = std::max(range.x0, _extentCells.x0);
     range.x1 = std::min(range.x1, _extentCells.x1);
@@ -199,7 +205,7 @@ void SpatialGrid::Traverse(const Ray& ray, float maxDistance, const float& stopA
             next[i] = delta[i] = INFINITY;
         }
     }
-    auto any = [](const Geometry::Aabb&) { return true; };
+    auto any = [](const Entry&) { return true; };
     for (;;) {
         VisitBucket(Bucket(cell[0], cell[1], cell[2]), stamp, any, visit);
         const int axis = next[0] < next[1] ? (next[0] < next[2] ? 0 : 2) : (next[1] < next[2] ? 1 : 2);
