@@ -6,6 +6,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/data/ConstPrm.h"
 #include "game/data/DataManager.h"
+#include "game/presentation/PlayerSwitches.h"
 #include "game/scenes/ScenesDataConfig.h"
 
 namespace App {
@@ -44,6 +45,8 @@ GameHost::GameHost(const GameHostSettings& settings, const Engine::PlatformServi
     if (analytics) runtime.GetSystem<Engine::AnalyticsSystem>().SetBackend(analytics);
     if (services.renderer) runtime.GetSystem<Engine::RenderSystem>().SetBackend(services.renderer);
     if (services.audio) runtime.GetSystem<Engine::AudioSystem>().SetBackend(services.audio);
+    // The player's sound and vibration switches hold from the first frame.
+    Presentation::PlayerSwitches::Apply(runtime);
     // A host is one run of the game: a data manager that shut down with an earlier host in this
     // process (tests run the game again and again) is not this run's.
     Services::Data::DataManager::ResetStaticsForTests();

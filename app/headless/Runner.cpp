@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/device/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/FileSystem.h"
@@ -57,11 +58,12 @@ std::string Shown(std::string_view text) {
 }
 
 // Everything --trace prints beside the log: objects coming and going, animator calls, the live
-// camera, UI values, and the watched objects' positions.
+// camera, UI values, the haptic impulses that reach the device, and the watched objects' positions.
 class RunnerTrace final : public Engine::IRuntimeObserver,
                           public Engine::IAnimatorObserver,
                           public Engine::ICameraRigObserver,
-                          public Engine::IUiObserver {
+                          public Engine::IUiObserver,
+                          public Engine::IHaptics {
 public:
     RunnerTrace(Engine::Runtime& runtime, std::ostream& out, const std::vector<std::string>& watch)
         : _runtime(runtime), _out(out), _watch(watch), _lastWatched(watch.size()) {}
@@ -97,6 +99,9 @@ public:
     void OnInteractableChanged(Engine::Button& button, bool interactable) override {
         Line() << "interactable " << Shown(PathOf(button.GetGameObject())) << ' ' << (interactable ? "true" : "false") << '\n';
     }
+
+    // Stands in for the phone's haptics device: "haptic <impulse>".
+    void Play(Engine::HapticImpulse impulse) override { Line() << "haptic " << Engine::HapticImpulseName(impulse) << '\n'; }
 
     // The feedback the presentation gives: "feedback <kind> [<object path>] [<detail>]".
     void Feedback(std::string_view kind, const Engine::GameObject* object, std::string_view detail) {
@@ -249,6 +254,7 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out, std::vector<Lev
             runtime.GetSystem<Engine::AnimatorSystem>().SetObserver(nullptr);
             runtime.GetSystem<Engine::CameraRig>().SetObserver(nullptr);
             runtime.GetSystem<Engine::UiSystem>().SetObserver(nullptr);
+            runtime.GetSystem<Engine::HapticsSystem>().SetBackend(nullptr);
         }
     } observersOff{runtime};
     struct FeedbackOff {
@@ -262,6 +268,7 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out, std::vector<Lev
         runtime.GetSystem<Engine::AnimatorSystem>().SetObserver(&trace);
         runtime.GetSystem<Engine::CameraRig>().SetObserver(&trace);
         runtime.GetSystem<Engine::UiSystem>().SetObserver(&trace);
+        runtime.GetSystem<Engine::HapticsSystem>().SetBackend(&trace);
     }
     EventLines events(runtime, out, LineEnd::Newline);
     if (options.events) Services::Events::EventTrace::SetSink(&EventLines::Print, &events);

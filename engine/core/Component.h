@@ -17,7 +17,8 @@
 // - Destroy is deferred to the end of the frame: OnDisable() (if enabled), then OnDestroy() (if
 //   OnCreate() ran), children before parents. Unloading a scene destroys all its objects in one pass.
 // - OnTriggerEnter/Exit(...) come from the physics step; OnApplicationQuit() once when the
-//   application quits, before anything is destroyed.
+//   application quits, before anything is destroyed; OnApplicationFocus(bool) between frames when
+//   the window loses or regains focus (the page is hidden or shown), enabled or not.
 //
 // A component is in one ComponentState at a time and moves between them only through the
 // transitions in Component.cpp (RunCreate, RunEnable, RunDisable, RunStart, RunDestroy); the object model and the
@@ -68,6 +69,7 @@ public:
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnTriggerEnter2D(Collider2D&) {}
     virtual void OnApplicationQuit() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
 
     GameObject& GetGameObject() const { return *_gameObject; }
     Transform& GetTransform() const;

@@ -59,6 +59,12 @@ void Runtime::RunFrame() {
 
     ++_frameCount;
     RunStep(FrameStep::Input);
+    if (_paused) {
+        RunPausedFrame();
+        _inFrame = false;
+        s_current = previous;
+        return;
+    }
     _deltaTime = _nextDeltaTime;
     _time += _deltaTime;
     RunStep(FrameStep::Time);
@@ -82,6 +88,27 @@ void Runtime::RunFrame() {
     RunStep(FrameStep::EndOfFrame);
 
     _inFrame = false;
+    s_current = previous;
+}
+
+void Runtime::RunPausedFrame() {
+    // The real frame time still reaches the UI (a held button's press effect); game time stays.
+    _deltaTime = _nextDeltaTime;
+    RunStep(FrameStep::UiLayout);
+    RunStep(FrameStep::Render);
+    FlushDestroys();
+    RunStep(FrameStep::EndOfFrame);
+    _deltaTime = 0;
+}
+
+void Runtime::FocusChanged(bool hasFocus) {
+    assert(!_inFrame && "Runtime::FocusChanged called from inside a frame: the platform calls it between frames");
+    Runtime* const previous = s_current;
+    s_current = this;
+    // The count is taken at the start: a component a handler creates hears of the next change.
+    const size_t count = _updateList.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = _updateList[i]) c->OnApplicationFocus(hasFocus);
     s_current = previous;
 }
 

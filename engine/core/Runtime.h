@@ -8,6 +8,9 @@
 // rig, UI layout; render; end of frame: deferred destroys, then the systems' end-of-frame steps
 // (the preferences written if changed).
 //
+// While paused a frame runs only input, UI layout (so buttons still click), render and the end of
+// frame: no game time passes, and nothing starts, updates, walks, tweens, animates or touches.
+//
 // Game code reaches the running engine through the facades (Time::, Application::, Random::,
 // Scenes(), CreateGameObject, Destroy, DontDestroyOnLoad), which use Runtime::Get().
 
@@ -68,6 +71,13 @@ public:
     bool QuitRequested() const { return _quitRequested; }
     // Asks the platform to stop after this frame (Application::Quit()).
     void RequestQuit() { _quitRequested = true; }
+    // Tells every component the application lost or regained the player's attention (the window's
+    // focus, the page shown or hidden): OnApplicationFocus. The platform calls it outside a frame.
+    void FocusChanged(bool hasFocus);
+
+    // Paused frames hold the game still (see the top of this file); takes effect from the next frame.
+    void SetPaused(bool paused) { _paused = paused; }
+    bool Paused() const { return _paused; }
 
     SceneManager& Scenes() { return _scenes; }
     // The folders every loader reads (scenes, prefabs, settings, animator controllers, timelines),
@@ -116,6 +126,7 @@ private:
     friend class SceneManager;
 
     void RunFrame();
+    void RunPausedFrame();
     void RunStep(FrameStep step);
     void RunStarts();
     void RunUpdates(bool late);
@@ -157,6 +168,7 @@ private:
     int _targetFrameRate = -1;
     int _vSyncCount = 1;
     bool _quitRequested = false;
+    bool _paused = false;
     bool _inFrame = false;
     Runtime* _previousCurrent = nullptr;
 
@@ -206,6 +218,8 @@ inline void SetTargetFrameRate(int fps) { Runtime::Get().SetTargetFrameRate(fps)
 inline int VSyncCount() { return Runtime::Get().VSyncCount(); }
 inline void SetVSyncCount(int count) { Runtime::Get().SetVSyncCount(count); }
 inline void Quit() { Runtime::Get().RequestQuit(); }
+inline bool IsPaused() { return Runtime::Get().Paused(); }
+inline void SetPaused(bool paused) { Runtime::Get().SetPaused(paused); }
 }  // namespace Application
 
 inline SceneManager& Scenes() { return Runtime::Get().Scenes(); }

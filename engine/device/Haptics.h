@@ -45,11 +45,18 @@ public:
     void SetBackend(IHaptics* backend) { _backend = backend ? backend : &_absent; }
     IHaptics& Backend() const { return *_backend; }
 
-    void Play(HapticImpulse impulse) { _backend->Play(impulse); }
+    // Muted (the player switched vibration off): impulses stop here and never reach the back end.
+    void SetMuted(bool muted) { _muted = muted; }
+    bool Muted() const { return _muted; }
+
+    void Play(HapticImpulse impulse) {
+        if (!_muted) _backend->Play(impulse);
+    }
 
 private:
     AbsentHaptics _absent;
     IHaptics* _backend = &_absent;
+    bool _muted = false;
 };
 
 // Facade for game code: one impulse through the running engine's back end.

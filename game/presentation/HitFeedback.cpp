@@ -42,19 +42,7 @@ constexpr uint64_t BURST_SEED = 0x7a9e;
 void HitFeedback::Start() {
     Engine::Scene& scene = GetGameObject().GetScene();
     _player = scene.FindFirst<PlayerController>();
-    std::vector<WrappingZone*> zones;
-    std::vector<Enemy*> enemies;
-    scene.ForEachObject([&](Engine::GameObject& object) {
-        object.GetComponents(zones);
-        object.GetComponents(enemies);
-    });
-    _zones.reserve(zones.size());
-    for (WrappingZone* zone : zones) {
-        Enemy* enemy = zone->GetGameObject().GetComponentInParent<Enemy>(true);
-        _zones.push_back({zone, enemy, zone->WrappingCount(), zone->IsWrapping()});
-    }
-    _enemies.reserve(enemies.size());
-    for (Enemy* enemy : enemies) _enemies.push_back({enemy, enemy->IsAlive()});
+    _watch.TakeStock(scene);
 
     Engine::GameObject& burst = scene.CreateGameObject("HitBurst");
     // Configured before it is first active: it must not play where it was made.
@@ -77,37 +65,26 @@ void HitFeedback::OnDisable() {
 }
 
 void HitFeedback::LateUpdate() {
-    for (WatchedZone& watched : _zones) {
-        const WrappingZone* zone = watched.zone.Get();
-        if (!zone || watched.finished) continue;
-        const int32_t left = zone->WrappingCount();
-        const bool tapeLanded = left < watched.wrapsLeft;
-        watched.wrapsLeft = left;
-        // Finished by tape, not deactivated with its enemy: only the first gets the burst.
-        const bool finished = zone->IsWrapping() && left <= 0;
-        watched.finished = zone->IsWrapping();
-        Enemy* enemy = watched.enemy.Get();
-        if (finished) {
-            Burst(*zone);
-            FeedbackTrace::Report("finished", &zone->GetGameObject());
-            if (enemy) StartSquash(enemy->GetGameObject(), FINISH_SQUASH);
-        } else if (tapeLanded) {
-            FeedbackTrace::Report("tape", &zone->GetGameObject());
-            if (enemy) StartSquash(enemy->GetGameObject(), TAPE_SQUASH);
+    for (const Hit& hit : _watch.Look()) {
+        switch (hit.kind) {
+            case HitKind::Finished:
+                Burst(*hit.zone);
+                FeedbackTrace::Report("finished", &hit.zone->GetGameObject());
+                if (hit.enemy) StartSquash(hit.enemy->GetGameObject(), FINISH_SQUASH);
+                break;
+            case HitKind::Tape:
+                FeedbackTrace::Report("tape", &hit.zone->GetGameObject());
+                if (hit.enemy) StartSquash(hit.enemy->GetGameObject(), TAPE_SQUASH);
+                break;
+            case HitKind::Defeated: {
+                FeedbackTrace::Report("defeated", &hit.enemy->GetGameObject());
+                const PlayerController* player = _player.Get();
+                const float handsBack = player ? player->Settings().HandsSettings().MoveTime() : 0.0f;
+                if (auto* rig = GetGameObject().GetScene().GetRuntime().FindSystem<Engine::CameraRig>())
+                    rig->Punch({0, 0, PUNCH_DISTANCE}, std::min(PUNCH_TIME, handsBack));
+                break;
+            }
         }
-    }
-    for (WatchedEnemy& watched : _enemies) {
-        const Enemy* enemy = watched.enemy.Get();
-        if (!enemy) continue;
-        const bool alive = enemy->IsAlive();
-        if (watched.alive && !alive) {
-            FeedbackTrace::Report("defeated", &enemy->GetGameObject());
-            const PlayerController* player = _player.Get();
-            const float handsBack = player ? player->Settings().HandsSettings().MoveTime() : 0.0f;
-            if (auto* rig = GetGameObject().GetScene().GetRuntime().FindSystem<Engine::CameraRig>())
-                rig->Punch({0, 0, PUNCH_DISTANCE}, std::min(PUNCH_TIME, handsBack));
-        }
-        watched.alive = alive;
     }
     StepSquashes(GetGameObject().GetScene().GetRuntime().DeltaTime());
 }

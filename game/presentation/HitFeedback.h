@@ -2,7 +2,7 @@
 // HitFeedback: the enemies' answer to the tape. Each tape that lands gives its enemy a soft
 // squash; a zone that is finished gets a burst of tape sparkles and a bigger squash; an enemy that
 // is defeated gives the camera a short punch. It watches the level's zones and enemies from
-// LateUpdate (counts, finished flags, alive flags) and changes none of them: the squash moves only
+// LateUpdate (through HitWatch) and changes none of them: the squash moves only
 // the enemy's drawing (its renderers' draw transforms), the punch only the main camera after the
 // rig, and the burst draws from a random stream of its own.
 //
@@ -15,18 +15,13 @@
 #include "engine/content/TypeBuilderFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/presentation/HitWatch.h"
 
 namespace Engine {
 class MeshRenderer;
 class ParticleEffect;
 }  // namespace Engine
 
-namespace Gameplay::Level::WrappingItem {
-class WrappingZone;
-}
-namespace Gameplay::Level::Character::Enemies {
-class Enemy;
-}
 namespace Gameplay::Level::Character::Player {
 class PlayerController;
 }
@@ -45,16 +40,6 @@ public:
 
 private:
     static constexpr int SQUASH_COUNT = 4;
-    struct WatchedZone {
-        Engine::Ref<Gameplay::Level::WrappingItem::WrappingZone> zone;
-        Engine::Ref<Gameplay::Level::Character::Enemies::Enemy> enemy;
-        int32_t wrapsLeft = 0;
-        bool finished = false;
-    };
-    struct WatchedEnemy {
-        Engine::Ref<Gameplay::Level::Character::Enemies::Enemy> enemy;
-        bool alive = false;
-    };
     struct Squash {
         Engine::Ref<Engine::GameObject> enemy;
         std::vector<Engine::Ref<Engine::MeshRenderer>> renderers;
@@ -67,8 +52,7 @@ private:
     static void EndSquash(Squash& squash);
     void Burst(const Gameplay::Level::WrappingItem::WrappingZone& zone);
 
-    std::vector<WatchedZone> _zones;
-    std::vector<WatchedEnemy> _enemies;
+    HitWatch _watch;
     std::array<Squash, SQUASH_COUNT> _squashes;
     std::vector<Engine::MeshRenderer*> _found;  // scratch for a squash's renderers, capacity kept
     Engine::Ref<Engine::ParticleEffect> _burst;
