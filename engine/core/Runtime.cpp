@@ -92,13 +92,13 @@ void Runtime::RunFrame() {
 }
 
 void Runtime::RunPausedFrame() {
-    // The real frame time still reaches the UI (a held button's press effect); game time stays.
+    // The frame's time still reaches what runs on real time (a held button's press effect, sounds
+    // playing out); game time stays where it is.
     _deltaTime = _nextDeltaTime;
     RunStep(FrameStep::UiLayout);
     RunStep(FrameStep::Render);
     FlushDestroys();
     RunStep(FrameStep::EndOfFrame);
-    _deltaTime = 0;
 }
 
 void Runtime::FocusChanged(bool hasFocus) {

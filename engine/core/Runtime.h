@@ -9,7 +9,8 @@
 // (the preferences written if changed).
 //
 // While paused a frame runs only input, UI layout (so buttons still click), render and the end of
-// frame: no game time passes, and nothing starts, updates, walks, tweens, animates or touches.
+// frame: no game time passes (DeltaTime is still the frame's time), and nothing starts, updates,
+// walks, tweens, animates or touches.
 //
 // Game code reaches the running engine through the facades (Time::, Application::, Random::,
 // Scenes(), CreateGameObject, Destroy, DontDestroyOnLoad), which use Runtime::Get().

@@ -1,5 +1,6 @@
 #include "game/presentation/PausePanel.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -67,7 +68,13 @@ void PausePanel::Open() {
     ShowSwitches();
     if (_panel) _panel->SetActive(true);
     if (_pauseButton) _pauseButton->GetGameObject().SetActive(false);
-    GetGameObject().GetScene().GetRuntime().SetPaused(true);
+    Engine::Runtime& runtime = GetGameObject().GetScene().GetRuntime();
+    // Silent while paused, and a sound that loops (the tape stretching) goes on after: the voices
+    // play on at no volume rather than stop.
+    Engine::AudioSystem& audio = runtime.GetSystem<Engine::AudioSystem>();
+    _volumeBeforePause = audio.MasterVolume();
+    audio.SetMasterVolume(0);
+    runtime.SetPaused(true);
 }
 
 void PausePanel::Close() {
@@ -75,7 +82,9 @@ void PausePanel::Close() {
     _open = false;
     if (_panel) _panel->SetActive(false);
     if (_pauseButton && IsActiveAndEnabled()) _pauseButton->GetGameObject().SetActive(true);
-    GetGameObject().GetScene().GetRuntime().SetPaused(false);
+    Engine::Runtime& runtime = GetGameObject().GetScene().GetRuntime();
+    runtime.GetSystem<Engine::AudioSystem>().SetMasterVolume(_volumeBeforePause);
+    runtime.SetPaused(false);
 }
 
 void PausePanel::OnClickSound() {

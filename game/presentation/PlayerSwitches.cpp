@@ -1,5 +1,6 @@
 #include "game/presentation/PlayerSwitches.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/device/Haptics.h"
 #include "engine/device/Preferences.h"
 #include "engine/device/PreferencesSystem.h"
@@ -27,6 +28,7 @@ void SetVibrationOn(Engine::Runtime& runtime, bool on) {
 }
 
 void Apply(Engine::Runtime& runtime) {
+    runtime.GetSystem<Engine::AudioSystem>().SetMuted(!SoundOn(runtime));
     runtime.GetSystem<Engine::HapticsSystem>().SetMuted(!VibrationOn(runtime));
 }
 

@@ -6,8 +6,8 @@
 //             resumes it with the same picture; the phone turned sideways pauses under a prompt; the
 //             canvas follows a resize; the manifest and its PNG icons; no WebGL2 gets a message
 //   tap       a tap on an enemy's zone (found through the page's test hook) starts a wrap, and the
-//             audio context (held until then) runs and the wrap's sound reaches the output; a mouse
-//             click on another zone starts the next
+//             audio context (held until then) runs and the wrap's sound reaches the output; the hit
+//             vibrates the phone lightly; a mouse click on another zone starts the next
 //   progress  a fixture level won, continue tapped, the page reloaded: the next level opens; the
 //             page hidden pauses play and its sound and saves
 //   storage   local storage that throws on every write: reported once, a notice on the page, play
@@ -194,13 +194,18 @@ const CASES = {
   },
 
   async tap(session) {
-    const game = await session.newPage();
+    // The browser's vibration call, recorded: what the phone would feel.
+    const game = await session.newPage(() => {
+      window.vibrations = [];
+      navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+    });
     await game.goto("?content=brawl&events");
     await game.waitForLog(/Load scene Brawl completed!!!/, 60000);
     await game.waitForLog(/SetContainer EnemyArea1/, 30000);
     // Sound: the browser holds the audio context until the first tap; the wrap's sounds then reach
     // an analyser on the game's output.
     const before = await game.page.evaluate(() => { Module.tapewiseAudio.listen(); return Module.tapewiseAudio.state(); });
+    check((await game.page.evaluate(() => window.vibrations)).length === 0, "a vibration before any hit");
     await game.tapUntil("EnemyArea1/Enemy1/hips/spine/HandsZone", /event PlayerStartWrap/);
     check(game.count(/event PlayerStartWrap/) === 1, "one tap, one wrap");
     const heard = await game.page.evaluate(async () => {
@@ -214,6 +219,9 @@ const CASES = {
     console.log(`audio context ${before} before the first tap, ${heard.state} after; loudest sample ${heard.loudest.toFixed(3)}`);
     check(heard.state === "running", `the audio context is ${heard.state} after the first tap`);
     check(heard.loudest > 0.01, `no sound reached the output during the wrap (loudest sample ${heard.loudest})`);
+    await game.waitForLog(/event PlayVibroEvent Type=1/, 5000);
+    const felt = await game.page.evaluate(() => window.vibrations);
+    check(JSON.stringify(felt) === "[15]", `the hit's light buzz is one 15 ms vibration, not ${JSON.stringify(felt)}`);
     await game.waitForLog(/event PlayerStopWrap/, 30000);
     const from = game.lines.length;
     await game.tapUntil("EnemyArea1/Enemy1/hips/LegsZone", /event PlayerStartWrap/, { mouse: true });
