@@ -106,12 +106,12 @@ TEST(ScreensTest, ALossShowsTheLoseScreenAtOnceButBringsItInOnlyAfterThePunchAnd
     restart.Click();
     EXPECT_EQ(w.Take(), "event PressRestartEvent\n");
 
-    // Gone with its scene, it leaves nothing bound on the bus (the controller's listener and the
-    // screens' sounds').
+    // Gone with its scene, it leaves nothing bound on the bus (the controller's listener, the
+    // screens' sounds' and their vibration's).
     const int before = EventBus<GameLoseEvent>::ListenerCount();
     w.Runtime().Destroy(w.Object("GameScreens"));
     w.Frames(1);
-    EXPECT_EQ(EventBus<GameLoseEvent>::ListenerCount(), before - 2);
+    EXPECT_EQ(EventBus<GameLoseEvent>::ListenerCount(), before - 3);
     EventBus<GameLoseEvent>::RaiseRegistrationInfo({});
 }
 
