@@ -106,9 +106,9 @@ void Runtime::FocusChanged(bool hasFocus) {
     Runtime* const previous = s_current;
     s_current = this;
     // The count is taken at the start: a component a handler creates hears of the next change.
-    const size_t count = _updateList.size();
+    const size_t count = _created.items.size();
     for (size_t i = 0; i < count; ++i)
-        if (Component* c = _updateList[i]) c->OnApplicationFocus(hasFocus);
+        if (Component* c = _created.items[i]) c->OnApplicationFocus(hasFocus);
     s_current = previous;
 }
 

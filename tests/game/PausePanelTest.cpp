@@ -59,12 +59,13 @@ TEST(PausePanelTest, TenSecondsPausedHoldTheWorldAndTheLevelPlaysOnExactly) {
     ASSERT_NE(paused.find("221 trace activated GameScreens/InGameScreen/Pause/PausePanel\n"), std::string::npos);
     ASSERT_NE(paused.find("event PlayerStartWrap"), std::string::npos) << "the hands are out when the pause comes";
 
-    // While paused only the panel itself may change.
+    // While paused only the panel itself may change, and its buttons click.
     std::istringstream in(From(paused, FIRST_PAUSED, 0));
     for (std::string line; std::getline(in, line);) {
         const int frame = std::atoi(line.c_str());
         if (frame > longResume + 1) break;
-        EXPECT_NE(line.find("/Pause/"), std::string::npos) << "the world moved while paused: " << line;
+        EXPECT_TRUE(line.find("/Pause/") != std::string::npos || line.find(" trace sound click") != std::string::npos)
+            << "the world moved while paused: " << line;
     }
     // Afterwards, frame for frame the same as the short pause: walking, the wrap's routines and
     // tweens, the enemies' timers, the camera, the outcome.
@@ -93,14 +94,15 @@ TEST(PausePanelTest, SwitchesAreSavedHoldFromTheNextStartAndSilenceTheDevice) {
     EXPECT_NE(saved.find("i SoundOn 0\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("i VibrationOn 0\n"), std::string::npos) << saved;
 
-    // The next start: the game still asks for buzzes, none reaches the device.
+    // The next start: the game still asks for buzzes and sounds, none reaches the device.
+    EXPECT_NE(switched.find(" trace sound "), std::string::npos) << "the first run, sound on, is heard";
     App::RunnerOptions next = Level01(1500);
     next.prefsFile = prefs;
     next.autoplay = "quick";
     next.untilLog = "Return next Level";
     const std::string played = RunHeadless(next);
     EXPECT_NE(played.find(" event PlayVibroEvent "), std::string::npos);
-    EXPECT_EQ(Lines(played, {" trace haptic "}), "");
+    EXPECT_EQ(Lines(played, {" trace haptic ", " trace sound "}), "");
 
     // Before the first frame of a start, the audio and haptics systems are muted as saved.
     for (int on : {0, 1}) {
