@@ -58,6 +58,15 @@ TEST(HapticsTest, ABackEndTakesTheCallsUntilItIsRemoved) {
     haptics.SetBackend(&device);
     Haptics::Play(HapticImpulse::Selection);
     Haptics::Play(HapticImpulse::Medium);
+    // Muted (the player's vibration switch off), nothing reaches the device until unmuted.
+    haptics.SetMuted(true);
+    Haptics::Play(HapticImpulse::Heavy);
+    EXPECT_EQ(device.entries.size(), 2u);
+    haptics.SetMuted(false);
+    Haptics::Play(HapticImpulse::Light);
+    ASSERT_EQ(device.entries.size(), 3u);
+    EXPECT_EQ(device.entries[2].impulse, HapticImpulse::Light);
+    device.entries.pop_back();
     haptics.SetBackend(nullptr);
     LogCapture log;
     Haptics::Play(HapticImpulse::Medium);
