@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -75,6 +76,7 @@ void PausePanel::Open() {
     _volumeBeforePause = audio.MasterVolume();
     audio.SetMasterVolume(0);
     runtime.SetPaused(true);
+    Engine::Log::Message("pause: the panel is open and the game holds");
 }
 
 void PausePanel::Close() {
@@ -85,6 +87,7 @@ void PausePanel::Close() {
     Engine::Runtime& runtime = GetGameObject().GetScene().GetRuntime();
     runtime.GetSystem<Engine::AudioSystem>().SetMasterVolume(_volumeBeforePause);
     runtime.SetPaused(false);
+    Engine::Log::Message("pause: the game plays on");
 }
 
 void PausePanel::OnClickSound() {

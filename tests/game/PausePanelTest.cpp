@@ -64,7 +64,8 @@ TEST(PausePanelTest, TenSecondsPausedHoldTheWorldAndTheLevelPlaysOnExactly) {
     for (std::string line; std::getline(in, line);) {
         const int frame = std::atoi(line.c_str());
         if (frame > longResume + 1) break;
-        EXPECT_TRUE(line.find("/Pause/") != std::string::npos || line.find(" trace sound click") != std::string::npos)
+        EXPECT_TRUE(line.find("/Pause/") != std::string::npos || line.find(" trace sound click") != std::string::npos ||
+                    line.find(" log pause: the game plays on") != std::string::npos)
             << "the world moved while paused: " << line;
     }
     // Afterwards, frame for frame the same as the short pause: walking, the wrap's routines and

@@ -9,7 +9,8 @@
 //             audio context (held until then) runs and the wrap's sound reaches the output; the hit
 //             vibrates the phone lightly; a mouse click on another zone starts the next
 //   progress  a fixture level won, continue tapped, the page reloaded: the next level opens; the
-//             page hidden pauses play and its sound and saves
+//             page hidden pauses play and its sound, saves and opens the pause panel, whose RESUME
+//             plays on
 //   storage   local storage that throws on every write: reported once, a notice on the page, play
 //             goes on in memory
 //   loading   the bar's total is the three files' sizes and its values only grow; a failed
@@ -259,6 +260,9 @@ const CASES = {
     await game.waitForLog(/log web: page shown, play goes on/, 5000);
     await game.page.waitForFunction((f) => Module.tapewise.frames() > f, hiddenAt, { timeout: 10000 });
     await game.page.waitForFunction(() => Module.tapewiseAudio.state() === "running", null, { timeout: 5000 });
+    // Hidden mid-level, the game opened its pause panel: it holds until RESUME is tapped.
+    await game.waitForLog(/log pause: the panel is open and the game holds/, 1000);
+    await game.tapUntil("ResumeButton", /log pause: the game plays on/);
 
     // A reload opens the level the store remembers.
     const from = game.lines.length;
