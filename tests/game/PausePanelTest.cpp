@@ -12,7 +12,7 @@
 
 #include "app/common/GameHost.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Haptics.h"
+#include "engine/device/Haptics.h"
 #include "tests/game/fixtures/HeadlessRun.h"
 
 namespace Testing {

@@ -12,7 +12,7 @@
 
 #include <SDL.h>
 
-#include "engine/core/Haptics.h"
+#include "engine/device/Haptics.h"
 
 namespace Engine {
 
