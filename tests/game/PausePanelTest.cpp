@@ -13,6 +13,7 @@
 #include "app/common/GameHost.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/device/Haptics.h"
+#include "engine/device/Platform.h"
 #include "tests/game/fixtures/HeadlessRun.h"
 
 namespace Testing {
@@ -110,7 +111,9 @@ TEST(PausePanelTest, SwitchesAreSavedHoldFromTheNextStartAndSilenceTheDevice) {
         Engine::MemoryPreferencesBackend backend({{"SoundOn", on}, {"VibrationOn", on}});
         App::GameHostSettings settings;
         settings.content = Engine::ContentFolders({std::string(TAPEWISE_SOURCE_DIR) + "/content"});
-        App::GameHost host(settings, backend);
+        Engine::PlatformServices services;
+        services.preferences = &backend;
+        App::GameHost host(settings, services);
         EXPECT_EQ(host.GetRuntime().GetSystem<Engine::AudioSystem>().IsMuted(), on == 0);
         EXPECT_EQ(host.GetRuntime().GetSystem<Engine::HapticsSystem>().Muted(), on == 0);
     }
