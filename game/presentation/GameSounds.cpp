@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyContainer.h"
 #include "game/enemies/IEnemy.h"
 #include "game/enemies/WrappingZone.h"
 #include "game/events/EventBus.h"
@@ -22,6 +23,7 @@ namespace {
 
 using namespace Services::Events;
 using Gameplay::Level::Character::Enemies::Enemy;
+using Gameplay::Level::Character::Enemies::EnemyContainer;
 using Gameplay::Level::Character::Enemies::ISecondaryCharacter;
 using Gameplay::Level::UI::Money::MoneyEmiter;
 using Gameplay::Level::WrappingItem::WrappingZone;
@@ -96,6 +98,7 @@ void GameSounds::Start() {
     std::vector<ISecondaryCharacter*> bystanders;
     std::vector<TapFeedback*> feedback;
     std::vector<MoneyEmiter*> emitters;
+    std::vector<EnemyContainer*> areas;
     // Inactive objects too: the win screen and its coin emitter show only at the end.
     scene.ForEachObject([&](Engine::GameObject& object) {
         object.GetComponents(zones);
@@ -104,6 +107,7 @@ void GameSounds::Start() {
         object.GetComponents(bystanders);
         object.GetComponents(feedback);
         object.GetComponents(emitters);
+        object.GetComponents(areas);
     });
     _zones.clear();
     for (WrappingZone* zone : zones) _zones.push_back({zone, zone->IsWrapping()});
@@ -114,6 +118,12 @@ void GameSounds::Start() {
         _buttons.emplace_back(button);
     }
     _bystanders = !bystanders.empty();
+    _areas.clear();
+    for (EnemyContainer* area : areas) {
+        bystanders.clear();
+        area->GetGameObject().GetComponentsInChildren(bystanders, true);
+        if (!bystanders.empty()) _areas.push_back({area, area->ActiveEnemies().Any()});
+    }
     if (!feedback.empty()) {
         _tapFeedback = feedback.front();
         feedback.front()->SetAnswerListener(this);
@@ -128,6 +138,13 @@ void GameSounds::LateUpdate() {
         // Finished by tape, not deactivated with its enemy.
         if (zone->IsWrapping() && zone->WrappingCount() <= 0) Play(ZONE_DONE);
         watched.finished = zone->IsWrapping();
+    }
+    for (WatchedArea& watched : _areas) {
+        const EnemyContainer* area = watched.area.Get();
+        if (!area || watched.active) continue;
+        // Its enemies are set when it is activated, the moment its bystanders cheer.
+        watched.active = area->ActiveEnemies().Any();
+        if (watched.active) Play(CHEER);
     }
     for (WatchedEnemy& watched : _enemies) {
         const Enemy* enemy = watched.enemy.Get();

@@ -1,8 +1,9 @@
 #pragma once
 // GameSounds: the game's sounds, played at the moments they answer. It listens to the bus (a wrap
 // starting and ending, the boss hit, the win, the loss, the punch), to every button's clicks and to
-// TapFeedback's answers, and watches from LateUpdate what the level shows (a zone finished, an
-// enemy defeated, a reward coin reaching the counter); it changes nothing in the game. Sounds go
+// TapFeedback's answers, and watches from LateUpdate what the level shows (an area with bystanders
+// activated, a zone finished, an enemy defeated, a reward coin reaching the counter); it changes
+// nothing in the game. Sounds go
 // through the engine's audio system, which plays them on the platform's output.
 //
 //     tap taken        glove-out, and the tape loop until the wrap ends
@@ -10,7 +11,8 @@
 //     tap refused      tick            (TapFeedback's answer)
 //     zone finished    zone-done       enemy defeated   enemy-fall      boss hit   boss-hit
 //     coin lands       coin, a semitone higher each coin up to an octave
-//     level won        win, and a cheer where bystanders watch
+//     area activated   cheer, where bystanders watch (they cheer on)
+//     level won        win, and a cheer where bystanders watch (they clap)
 //     level lost       lose            the punch lands  boss-hit, lower
 //     any button       click
 
@@ -33,6 +35,7 @@ class WrappingZone;
 }
 namespace Gameplay::Level::Character::Enemies {
 class Enemy;
+class EnemyContainer;
 }
 namespace Gameplay::Level::UI::Money {
 class MoneyEmiter;
@@ -62,6 +65,11 @@ private:
         Engine::Ref<Gameplay::Level::WrappingItem::WrappingZone> zone;
         bool finished = false;
     };
+    // An area with bystanders, who cheer when it is activated.
+    struct WatchedArea {
+        Engine::Ref<Gameplay::Level::Character::Enemies::EnemyContainer> area;
+        bool active = false;
+    };
     struct WatchedEnemy {
         Engine::Ref<Gameplay::Level::Character::Enemies::Enemy> enemy;
         bool alive = false;
@@ -85,6 +93,7 @@ private:
     Engine::SoundHandle _tape;
     std::vector<WatchedZone> _zones;
     std::vector<WatchedEnemy> _enemies;
+    std::vector<WatchedArea> _areas;
     std::vector<Engine::Ref<Engine::Button>> _buttons;
     Engine::Ref<TapFeedback> _tapFeedback;
     Engine::Ref<Gameplay::Level::UI::Money::MoneyEmiter> _emitter;
@@ -94,7 +103,7 @@ private:
     std::array<const void*, COIN_CAPACITY> _coinIds{};
     std::array<CoinState, COIN_CAPACITY> _coinStates{};
     int _coinsLanded = 0;
-    bool _bystanders = false;
+    bool _bystanders = false;  // anywhere in the level: they clap at the win
     bool _listening = false;
 };
 

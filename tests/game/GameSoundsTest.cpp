@@ -30,21 +30,30 @@ TEST(GameSoundsTest, EachSoundPlaysInTheFrameOfWhatItAnswers) {
     const std::string log = RunHeadless(options, "600 began 540 900\n601 ended 540 900\n", "sounds-touches.txt");
 
     // What happens, and the sound that answers it.
-    const std::pair<const char*, const char*> CASES[] = {
-        {" event PlayerStartWrap", " trace sound glove-out"},
-        {" event PlayerStartWrap", " trace sound tape loop"},
-        {" event PlayerStopWrap", " trace sound glove-back"},
-        {" trace feedback refused", " trace sound tick"},
-        {" trace feedback finished", " trace sound zone-done"},
-        {" trace feedback defeated", " trace sound enemy-fall"},
-        {" event GameCompletedEvent", " trace sound win"},
-        {" event GameCompletedEvent", " trace sound cheer"},  // the level's bystanders
-        {" event PressContinueEvent", " trace sound click"},
+    struct Case {
+        std::vector<std::string> moments;
+        const char* sound;
     };
-    for (const auto& [moment, sound] : CASES) {
-        const std::set<int> expected = FramesOf(log, moment);
-        EXPECT_FALSE(expected.empty()) << "nothing matched \"" << moment << "\"";
-        EXPECT_EQ(FramesOf(log, sound), expected) << sound << " against" << moment;
+    const Case CASES[] = {
+        {{" event PlayerStartWrap"}, " trace sound glove-out"},
+        {{" event PlayerStartWrap"}, " trace sound tape loop"},
+        {{" event PlayerStopWrap"}, " trace sound glove-back"},
+        {{" trace feedback refused"}, " trace sound tick"},
+        {{" trace feedback finished"}, " trace sound zone-done"},
+        {{" trace feedback defeated"}, " trace sound enemy-fall"},
+        {{" event GameCompletedEvent"}, " trace sound win"},
+        // The bystanders cheer on as their area is activated, and clap at the win.
+        {{" SetTrigger Cheer", " event GameCompletedEvent"}, " trace sound cheer"},
+        {{" event PressContinueEvent"}, " trace sound click"},
+    };
+    for (const Case& c : CASES) {
+        std::set<int> expected;
+        for (const std::string& moment : c.moments) {
+            const std::set<int> frames = FramesOf(log, moment);
+            EXPECT_FALSE(frames.empty()) << "nothing matched \"" << moment << "\"";
+            expected.insert(frames.begin(), frames.end());
+        }
+        EXPECT_EQ(FramesOf(log, c.sound), expected) << c.sound;
     }
 
     // Every coin pings in the frame the counter takes it (hides it, after the last was made), each
