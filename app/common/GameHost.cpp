@@ -28,7 +28,6 @@ Engine::RuntimeSettings RuntimeSettingsOf(const GameHostSettings& settings) {
 
 GameHost::GameHost(const GameHostSettings& settings, const Engine::PlatformServices& services)
     : _settings(settings),
-      _services(services),
       _prefs(services.preferences ? *services.preferences : _memoryPrefs),
       _runtime(std::make_unique<Engine::Runtime>(RuntimeSettingsOf(settings))),
       _content(_runtime->Content()) {

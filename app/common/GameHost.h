@@ -55,8 +55,6 @@ public:
 
     Engine::Runtime& GetRuntime() { return *_runtime; }
     Engine::Preferences& Prefs() { return _prefs; }
-    // The services as the platform handed them (empty where it lacks one).
-    const Engine::PlatformServices& Services() const { return _services; }
 
 private:
     // A level is started by the boot scene, so that the services it creates exist: points the save
@@ -67,7 +65,6 @@ private:
     int LevelOfScene(const std::string& scene);
 
     GameHostSettings _settings;
-    Engine::PlatformServices _services;
     // Declared before the runtime: the store and the stubs outlive it.
     Engine::MemoryPreferencesBackend _memoryPrefs;  // when the platform keeps no progress
     Engine::Preferences _prefs;
