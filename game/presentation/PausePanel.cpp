@@ -70,11 +70,9 @@ void PausePanel::Open() {
     if (_panel) _panel->SetActive(true);
     if (_pauseButton) _pauseButton->GetGameObject().SetActive(false);
     Engine::Runtime& runtime = GetGameObject().GetScene().GetRuntime();
-    // Silent while paused, and a sound that loops (the tape stretching) goes on after: the voices
-    // play on at no volume rather than stop.
-    Engine::AudioSystem& audio = runtime.GetSystem<Engine::AudioSystem>();
-    _volumeBeforePause = audio.MasterVolume();
-    audio.SetMasterVolume(0);
+    // The sounds playing hold where they are while paused (the tape stretching goes on after);
+    // the panel's own clicks still sound.
+    runtime.GetSystem<Engine::AudioSystem>().SetPaused(true);
     runtime.SetPaused(true);
     Engine::Log::Message("pause: the panel is open and the game holds");
 }
@@ -85,7 +83,7 @@ void PausePanel::Close() {
     if (_panel) _panel->SetActive(false);
     if (_pauseButton && IsActiveAndEnabled()) _pauseButton->GetGameObject().SetActive(true);
     Engine::Runtime& runtime = GetGameObject().GetScene().GetRuntime();
-    runtime.GetSystem<Engine::AudioSystem>().SetMasterVolume(_volumeBeforePause);
+    runtime.GetSystem<Engine::AudioSystem>().SetPaused(false);
     runtime.SetPaused(false);
     Engine::Log::Message("pause: the game plays on");
 }

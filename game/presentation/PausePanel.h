@@ -1,7 +1,8 @@
 #pragma once
 // PausePanel: the pause button of the in-game screen and the panel it opens. While the panel is
 // open the game is paused (Runtime::SetPaused: no game time passes; the panel's buttons still
-// answer) and silent (the master volume at 0). The panel holds the sound and vibration switches (PlayerSwitches: saved at once, in
+// answer) and so are its sounds (AudioSystem::SetPaused: those playing hold, the panel's clicks
+// sound). The panel holds the sound and vibration switches (PlayerSwitches: saved at once, in
 // force at once) and the resume button, which closes it. The window losing focus, or the page
 // being hidden, opens it too while a level is being played (the in-game screen shows).
 //
@@ -56,7 +57,6 @@ private:
     Engine::Ref<Engine::Text> _vibrationText;
     Engine::Ref<Engine::GameObject> _vibrationOffMark;
     Engine::Ref<Engine::Button> _resumeButton;
-    float _volumeBeforePause = 1;
     bool _open = false;
 };
 
