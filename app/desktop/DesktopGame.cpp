@@ -17,6 +17,7 @@
 #include "engine/platform/headless/TouchScript.h"
 #include "engine/platform/openal/OpenAlAudio.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/sdl/SdlRumble.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderBackendSlot.h"
 #include "engine/render/gles/GlesRenderer.h"
@@ -133,9 +134,11 @@ int RunDesktop(const DesktopOptions& options, std::ostream& out, const DesktopHo
     settings.scene = options.scene;
     settings.level = options.level;
     settings.seed = options.seed;
-    // The GL renderer comes with the window, after the host. The desktop has neither a haptics
-    // device nor an analytics service: the host says so once for each.
+    // The GL renderer comes with the window, after the host. Haptics are a game controller's
+    // rumble (it says once when there is none); the desktop has no analytics service, which the
+    // host says once.
     Engine::RenderBackendSlot screen;
+    Engine::SdlRumble rumble;
     // Sound through OpenAL; with no device the game plays silently and says so once.
     std::string audioError;
     std::unique_ptr<Engine::IAudio> audio = Engine::OpenAlAudio::Open(audioError);
@@ -145,6 +148,7 @@ int RunDesktop(const DesktopOptions& options, std::ostream& out, const DesktopHo
     services.preferences = prefsBackend.get();
     services.renderer = &screen;
     services.audio = audio.get();
+    services.haptics = &rumble;
     GameHost host(settings, services);
     Engine::Runtime& runtime = host.GetRuntime();
     log.SetRuntime(&runtime);
@@ -185,6 +189,7 @@ int RunDesktop(const DesktopOptions& options, std::ostream& out, const DesktopHo
 
     Engine::SdlPlatform platform(runtime, window);
     platform.SetFixedStep(options.fixedStep);
+    platform.SetRumble(&rumble);
     ScriptedPointer pointer(runtime, platform, std::move(script));
 #ifdef TAPEWISE_HAS_BOT
     std::unique_ptr<AutoPlayer> bot;

@@ -1,8 +1,8 @@
 // The desktop game run whole in a window on SDL's offscreen driver (Mesa's software rasterizer):
 // the first level as it boots, against a reference picture and at the points where the characters
 // and the level label show; a click through SDL's event queue that starts a wrap, and a level won by
-// clicks, with its win screen (both on a fixture level with one enemy); and the command lines and
-// content it refuses.
+// clicks, with its win screen (both on a fixture level with one enemy); the window's focus lost
+// opening the pause panel; and the command lines and content it refuses.
 
 #include <gtest/gtest.h>
 
@@ -216,6 +216,35 @@ TEST_F(DesktopGameTest, AFixtureLevelWonByClicksShowsTheWinScreen) {
     EXPECT_GE(shot.Count(at.points[0], 30, 6, Green), 200) << "continue at " << at.points[0].x << ", " << at.points[0].y;
     EXPECT_GE(shot.Count(at.points[0], 30, 6, White), 10) << "the button's label";
     EXPECT_GE(shot.Count(at.points[1], 60, 8, Yellow), 40) << "title at " << at.points[1].x << ", " << at.points[1].y;
+}
+
+TEST_F(DesktopGameTest, TheWindowLosingFocusOpensThePausePanelAndTheGameHoldsAfterItsReturn) {
+    App::DesktopOptions options = Options({TESTS + "/fixtures/quickwin", SOURCE + "/content"}, 200);
+    options.screenshot = SCREENS + "/quickwin-paused.png";
+    ScreenPoints at{{"ResumeButton", "Player"}, {}, {}, 200};
+    App::DesktopHooks hooks = at.Hooks();
+    Engine::Vector3 playerAtReturn{0}, playerAtEnd{1};
+    hooks.afterRender = [&, shown = hooks.afterRender](Engine::Runtime& runtime, uint64_t frame) {
+        shown(runtime, frame);
+        if (const Engine::GameObject* player = App::FindObject(runtime, "Player"))
+            (frame == 110 ? playerAtReturn : playerAtEnd) = player->GetTransform().Position();
+        if (frame != 100) return;
+        // Away and back before the next frame: the window's focus goes to another program and returns.
+        for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+            SDL_Event event{};
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = what;
+            event.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+            SDL_PushEvent(&event);
+        }
+    };
+    ASSERT_EQ(Run(options, hooks), 0) << log;
+    EXPECT_EQ(Count(log, "log pause: the panel is open and the game holds"), 1) << log;
+    EXPECT_EQ(playerAtEnd, playerAtReturn) << "the player walked on behind the panel";
+
+    const Picture shot = Read(options.screenshot);
+    for (bool found : at.found) ASSERT_TRUE(found) << log;
+    EXPECT_GE(shot.Count(at.points[0], 30, 6, Green), 200) << "resume at " << at.points[0].x << ", " << at.points[0].y;
 }
 
 TEST_F(DesktopGameTest, EscapeQuitsCleanlyAndTheProgressIsOnDisk) {

@@ -32,10 +32,13 @@ void SdlPlatform::SetPaused(bool paused) {
     // No up will arrive for a finger held while the window goes away.
     if (paused) _touch.CancelAll();
     _pacer.Reset();
+    // The game may answer (its pause panel opens) before the last frame is left on the screen.
+    _runtime.FocusChanged(!paused);
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& event) {
     if (_touch.Handle(event)) return;
+    if (_rumble && _rumble->Handle(event)) return;
     if (_cancelEvent != uint32_t(-1) && event.type == _cancelEvent) {
         _touch.Cancel(event.user.code);
         return;

@@ -4,7 +4,8 @@
 // shows it and waits as the runtime's target frame rate and vsync count say.
 //
 // While the window has lost focus (or is minimised or hidden) no frames run and touches that were
-// down are cancelled; the first frame after the return gets the real time elapsed, which the
+// down are cancelled; the runtime tells the game's components of the loss and of the return
+// (Runtime::FocusChanged). The first frame after the return gets the real time elapsed, which the
 // runtime clamps to its largest time step. Closing the window or pressing Escape asks to close;
 // the program then calls Runtime::Quit(), which writes the preferences.
 
@@ -14,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/device/Platform.h"
 #include "engine/platform/sdl/FramePacer.h"
+#include "engine/platform/sdl/SdlRumble.h"
 #include "engine/platform/sdl/SdlTouchInput.h"
 #include "engine/platform/sdl/SdlWindow.h"
 
@@ -34,6 +36,9 @@ public:
     void SetFixedStep(bool fixed) { _fixedStep = fixed; }
     void SetBeforeFrame(BeforeFrame callback) { _beforeFrame = std::move(callback); }
     void SetAfterRender(AfterRender callback) { _afterRender = std::move(callback); }
+    // The rumble that follows game controllers coming and going through the window's events; not
+    // owned, nullptr for none.
+    void SetRumble(SdlRumble* rumble) { _rumble = rumble; }
 
     // Takes pending events, then runs, shows and paces one frame unless paused (then it waits up
     // to a tenth of a second for an event). True when a frame ran.
@@ -63,6 +68,7 @@ private:
     FramePacer _pacer;
     BeforeFrame _beforeFrame;
     AfterRender _afterRender;
+    SdlRumble* _rumble = nullptr;
     uint32_t _cancelEvent = 0;
     uint32_t _windowId = 0;
     bool _fixedStep = false;

@@ -196,9 +196,12 @@ void WebPlatform::SetHidden(bool hidden) {
     SetPaused(PauseReason::PageHidden, hidden);
     if (!hidden) {
         Log::Message("web: page shown, play goes on");
+        _runtime.FocusChanged(true);
         return;
     }
     Log::Message("web: page hidden, play paused");
+    // The game answers first (its pause panel opens), so what is saved below is what it left.
+    _runtime.FocusChanged(false);
     if (_onHidden) _onHidden();
 }
 

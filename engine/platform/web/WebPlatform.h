@@ -8,7 +8,8 @@
 //
 // One pause, with reasons: play stops while any reason holds (the page hidden, the WebGL context
 // lost, the page covering the game), no frame runs and no game time passes, every finger is lifted
-// when it starts, and play goes on where it was when the last reason ends.
+// when it starts, and play goes on where it was when the last reason ends. The page hidden and
+// shown again also reach the game's components (Runtime::FocusChanged: its pause panel opens).
 //
 // The platform knows nothing of the renderer: an IWebGraphics builds and forgets the GL objects.
 
