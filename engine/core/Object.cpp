@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/ObjectArena.h"
+
 namespace Engine {
 
 namespace {
@@ -11,9 +13,10 @@ struct Table {
     int live = 0;
     uint64_t deaths = 0;
 };
+// Never destroyed: IsAlive reads it inline, also from objects that go during the program's exit.
 Table& TheTable() {
-    static Table table;
-    return table;
+    static Table* table = new Table;
+    return *table;
 }
 }  // namespace
 
@@ -27,6 +30,8 @@ ObjectId Register() {
     } else {
         index = uint32_t(t.generations.size());
         t.generations.push_back(0);
+        Detail::s_generations = t.generations.data();
+        Detail::s_size = uint32_t(t.generations.size());
     }
     // Generations count up and skip 0, so an id whose slot was reused never matches again.
     uint32_t& generation = t.generations[index];
@@ -44,15 +49,27 @@ void Unregister(ObjectId id) {
     ++t.deaths;
 }
 
-bool IsAlive(ObjectId id) {
-    const Table& t = TheTable();
-    return id.generation != 0 && id.index < t.generations.size() && t.generations[id.index] == id.generation;
-}
-
 int LiveCount() { return TheTable().live; }
 
 uint64_t DeathCount() { return TheTable().deaths; }
 }  // namespace ObjectTable
+
+// AddressSanitizer finds a use after free only in memory it hands out itself.
+#if defined(__SANITIZE_ADDRESS__)
+#define TAPEWISE_OBJECTS_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAPEWISE_OBJECTS_ON_HEAP 1
+#endif
+#endif
+
+#ifdef TAPEWISE_OBJECTS_ON_HEAP
+void* Object::operator new(size_t size) { return ::operator new(size); }
+void Object::operator delete(void* memory) { ::operator delete(memory); }
+#else
+void* Object::operator new(size_t size) { return ObjectArena::Allocate(size); }
+void Object::operator delete(void* memory) { ObjectArena::Free(memory); }
+#endif
 
 Object::Object() : _id(ObjectTable::Register()) {}
 Object::~Object() { ObjectTable::Unregister(_id); }
