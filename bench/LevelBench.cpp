@@ -1,6 +1,7 @@
 // Whole-game benchmarks on generated levels built from the game's own prefabs:
 // - a level of 10 enemy areas of 5 enemies each, played headless: frames simulated per second;
-// - one area whose N enemies (10 to 2,000) all walk toward the player: cost per frame.
+// - one area whose N enemies (10 to 2,000) all walk toward the player: cost per frame;
+// - the same area of 1,000 or 2,000 enemies unloaded: cost of the switch away from it.
 // The levels are written into a scratch content folder laid over the game's content, which gives
 // the prefabs, settings and animator controllers.
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "AllocationCounter.h"
@@ -131,6 +133,31 @@ void WalkingEnemies(benchmark::State& state) {
     state.counters["allocs_per_frame"] = double(Bench::g_allocations.load() - before) / double(state.iterations());
 }
 BENCHMARK(WalkingEnemies)->Arg(10)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// The same area of N enemies, loaded and then unloaded by switching to the boot scene: the
+// unload's cost (the switch's frame, less the boot scene's own small load).
+void UnloadingEnemies(benchmark::State& state) {
+    const int count = int(state.range(0));
+    std::string scene = Header() + Point(0, 10) + Area(0, 10);
+    for (int e = 0; e < count; ++e) scene += Enemy(0, e, -48.0f + 4.0f * float(e % 25), 40.0f + 3.0f * float(e / 25), 0.3f);
+    scene += "\n] }\n";
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto level = std::make_unique<Level>(scene);
+        if (level->runtime.Scenes().ActiveScene().Name() != "Bench") {
+            state.SkipWithError("the level did not load: nothing to unload");
+            state.ResumeTiming();
+            break;
+        }
+        level->runtime.Scenes().LoadScene("Boot");
+        state.ResumeTiming();
+        level->runtime.Frame();
+        state.PauseTiming();
+        level.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(UnloadingEnemies)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same kind of area (10 walking enemies) with a finger on the middle of the screen every
 // quarter of a second, with the game's screens (Arg 1: level label, progress bar, tutorial, tap and
