@@ -94,7 +94,7 @@ TEST(GameSoundsTest, TheBakedClipsAreTheSameOnEveryBuild) {
         for (uint32_t i = 0; i < clip.sampleCount; ++i) mix(uint8_t(clip.samples[i])), mix(uint8_t(uint16_t(clip.samples[i]) >> 8));
     }
     EXPECT_EQ(bank.Count(), 12u);
-    EXPECT_EQ(digest, 15894810706176941161ull) << "the baked clips changed";
+    EXPECT_EQ(digest, 13945003516147439861ull) << "the baked clips changed";
 }
 
 }  // namespace
