@@ -107,6 +107,11 @@ Button* UiSystem::ButtonAt(Vector2 screenPoint) const {
     return graphic ? graphic->GetGameObject().GetComponentInParent<Button>() : nullptr;
 }
 
+bool UiSystem::PressesButtonAt(Vector2 screenPoint) const {
+    const Button* button = ButtonAt(screenPoint);
+    return button && button->Interactable() && button->IsActiveAndEnabled();
+}
+
 void UiSystem::RoutePointers() {
     const InputSystem* input = _runtime.FindSystem<InputSystem>();
     if (!input) {

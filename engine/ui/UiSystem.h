@@ -57,6 +57,9 @@ public:
     Graphic* GraphicAt(Vector2 screenPoint) const;
     // The button a touch at that point would press, or nullptr (may be non-interactable).
     Button* ButtonAt(Vector2 screenPoint) const;
+    // A touch that begins here presses a button (interactable, enabled and active): game
+    // feedback that answers taps leaves such a touch to the button.
+    bool PressesButtonAt(Vector2 screenPoint) const;
     // Enabled canvases, in the order they were enabled.
     const std::vector<Canvas*>& Canvases() const { return _canvases; }
 

@@ -77,6 +77,14 @@ TEST(PausePanelTest, TenSecondsPausedHoldTheWorldAndTheLevelPlaysOnExactly) {
     EXPECT_NE(after.find("event GameLoseEvent"), std::string::npos) << "the thugs come on and catch the player";
 }
 
+// The pause button's tap is the button's alone: during the opening shot it neither skips the shot
+// nor gets a refused tap's cross and tick; the shot resumes where it was and ends 30 frames late.
+TEST(PausePanelTest, TheButtonsTapIsNoSkipAndNoRefusedTap) {
+    const std::string log = RunHeadless(Level01(200), "30 began @PauseButton\n31 ended @PauseButton\n" + Resume(60), "pause-shot.txt");
+    ASSERT_NE(log.find("31 log pause: the panel is open and the game holds\n"), std::string::npos);
+    EXPECT_EQ(Lines(log, {" event EndCadSceneEvent", " trace feedback ", " trace sound tick"}), "140 event EndCadSceneEvent\n");
+}
+
 TEST(PausePanelTest, SwitchesAreSavedHoldFromTheNextStartAndSilenceTheDevice) {
     const std::string prefs = ::testing::TempDir() + "pause-switches-prefs.txt";
     // The store falls back on its backup when the file is missing: a fresh start has neither.
