@@ -61,7 +61,8 @@ public:
     virtual void OnDisable() {}
     virtual void Start() {}
     // The runtime calls these only for types that override them (it learns which from the first
-    // call of the empty ones).
+    // call of the empty ones). An override must never call these base versions: that call would
+    // take its whole type off the list.
     virtual void Update();
     virtual void LateUpdate();
     virtual void OnDestroy() {}
