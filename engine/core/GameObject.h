@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -108,11 +109,29 @@ T& GameObject::AddComponent(Args&&... args) {
     return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
 }
 
+namespace Detail {
+
+// The component as a T, or nullptr.
+template <class T>
+T* ComponentAs(Component* component) {
+    if constexpr (std::is_final_v<T>) {
+        // Nothing derives from T: the component is one exactly when its type is T. The engine and
+        // the game are linked statically into one program, so each type's name exists once and
+        // comparing where the names lie decides it, where a cast compares name strings (strcmp) up
+        // the class tree of every component it is asked about.
+        return typeid(*component).name() == typeid(T).name() ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
+
+}  // namespace Detail
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : _components)
-        if (c->_destroyQueued == false)
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+        if (!c->_destroyQueued)
+            if (T* t = Detail::ComponentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -120,7 +139,7 @@ template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : _components)
         if (!c->_destroyQueued)
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = Detail::ComponentAs<T>(c.get())) out.push_back(t);
 }
 
 template <class T>

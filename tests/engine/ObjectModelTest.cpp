@@ -3,6 +3,7 @@
 #include "Recorder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
 
 namespace Engine::Testing {
 namespace {
@@ -18,6 +19,7 @@ struct ZoneB : Component, IWrapLike {
     int Tapes() const override { return 2; }
 };
 struct Plain : Component {};
+struct Sealed final : ZoneA {};
 
 TEST(RefTest, ReadsAbsentOnceTheTargetIsDestroyedAndComparesLikeEngineObjects) {
     Runtime runtime;
@@ -89,6 +91,23 @@ TEST_F(LookupFixture, InterfaceLookupsWalkTheHierarchyInOrder) {
     EXPECT_EQ(runtime.FindFirstObjectOfType<IWrapLike>(), c2->GetComponent<IWrapLike>());
     c1->SetActive(true);
     EXPECT_EQ(runtime.FindFirstObjectOfType<IWrapLike>(), c1->GetComponent<IWrapLike>());
+}
+
+// A final type is found by its exact type, any other by a cast: both ways find the same component,
+// whether the type is this file's or an engine library's, and never a component of another type.
+TEST_F(LookupFixture, FinalTypesAndTheirBasesFindTheSameComponent) {
+    GameObject& object = runtime.Scenes().ActiveScene().CreateGameObject("S", &r->GetTransform());
+    EXPECT_EQ(object.GetComponent<Sealed>(), nullptr);
+    object.AddComponent<Plain>();
+    Sealed& sealed = object.AddComponent<Sealed>();
+    EXPECT_EQ(object.GetComponent<Sealed>(), &sealed);
+    EXPECT_EQ(object.GetComponent<ZoneA>(), &sealed);
+    EXPECT_EQ(object.GetComponent<IWrapLike>(), &sealed);
+    EXPECT_EQ(object.GetComponent<Canvas>(), nullptr);
+    Canvas& canvas = object.AddComponent<Canvas>();
+    EXPECT_EQ(object.GetComponent<Canvas>(), &canvas);
+    EXPECT_EQ(r->GetComponentInChildren<Canvas>(), &canvas);
+    EXPECT_EQ(c2->GetComponent<Sealed>(), nullptr) << "a ZoneB is no Sealed";
 }
 
 TEST_F(LookupFixture, TextFormNamesObjectAndFullType) {
