@@ -7,10 +7,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
-#include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyContainer.h"
 #include "game/enemies/IEnemy.h"
-#include "game/enemies/WrappingZone.h"
 #include "game/events/EventBus.h"
 #include "game/presentation/GameSoundBank.h"
 #include "game/presentation/TapFeedback.h"
@@ -22,11 +20,9 @@ namespace Presentation {
 namespace {
 
 using namespace Services::Events;
-using Gameplay::Level::Character::Enemies::Enemy;
 using Gameplay::Level::Character::Enemies::EnemyContainer;
 using Gameplay::Level::Character::Enemies::ISecondaryCharacter;
 using Gameplay::Level::UI::Money::MoneyEmiter;
-using Gameplay::Level::WrappingItem::WrappingZone;
 
 // Each clip's level, 0..1, in the order of GameSounds::Clip: the loop and the clicks sit under the
 // moments that matter, and the sounds that meet at a finished zone (the gloves back, the zone, the
@@ -92,8 +88,7 @@ void GameSounds::Start() {
     for (int i = 0; i < CLIP_COUNT; ++i) _clips[size_t(i)] = audio.FindClip(NAMES[i]);
     for (int i = 0; i < COIN_STEPS; ++i) _coinPitches[size_t(i)] = float(std::exp2(i / 12.0));
 
-    std::vector<WrappingZone*> zones;
-    std::vector<Enemy*> enemies;
+    _hits.TakeStock(scene);
     std::vector<Engine::Button*> buttons;
     std::vector<ISecondaryCharacter*> bystanders;
     std::vector<TapFeedback*> feedback;
@@ -101,18 +96,12 @@ void GameSounds::Start() {
     std::vector<EnemyContainer*> areas;
     // Inactive objects too: the win screen and its coin emitter show only at the end.
     scene.ForEachObject([&](Engine::GameObject& object) {
-        object.GetComponents(zones);
-        object.GetComponents(enemies);
         object.GetComponents(buttons);
         object.GetComponents(bystanders);
         object.GetComponents(feedback);
         object.GetComponents(emitters);
         object.GetComponents(areas);
     });
-    _zones.clear();
-    for (WrappingZone* zone : zones) _zones.push_back({zone, zone->IsWrapping()});
-    _enemies.clear();
-    for (Enemy* enemy : enemies) _enemies.push_back({enemy, enemy->IsAlive()});
     for (Engine::Button* button : buttons) {
         button->AddListener(*this, &GameSounds::OnClick);
         _buttons.emplace_back(button);
@@ -132,13 +121,10 @@ void GameSounds::Start() {
 }
 
 void GameSounds::LateUpdate() {
-    for (WatchedZone& watched : _zones) {
-        const WrappingZone* zone = watched.zone.Get();
-        if (!zone || watched.finished) continue;
-        // Finished by tape, not deactivated with its enemy.
-        if (zone->IsWrapping() && zone->WrappingCount() <= 0) Play(ZONE_DONE);
-        watched.finished = zone->IsWrapping();
-    }
+    // Finished zones, then activated areas, then defeats: one fixed order for a frame's sounds.
+    const std::vector<Hit>& hits = _hits.Look();
+    for (const Hit& hit : hits)
+        if (hit.kind == HitKind::Finished) Play(ZONE_DONE);
     for (WatchedArea& watched : _areas) {
         const EnemyContainer* area = watched.area.Get();
         if (!area || watched.active) continue;
@@ -146,12 +132,8 @@ void GameSounds::LateUpdate() {
         watched.active = area->ActiveEnemies().Any();
         if (watched.active) Play(CHEER);
     }
-    for (WatchedEnemy& watched : _enemies) {
-        const Enemy* enemy = watched.enemy.Get();
-        if (!enemy) continue;
-        if (watched.alive && !enemy->IsAlive()) Play(ENEMY_FALL);
-        watched.alive = enemy->IsAlive();
-    }
+    for (const Hit& hit : hits)
+        if (hit.kind == HitKind::Defeated) Play(ENEMY_FALL);
     WatchCoins();
 }
 

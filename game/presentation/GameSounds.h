@@ -25,16 +25,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/events/Events.h"
+#include "game/presentation/HitWatch.h"
 #include "game/presentation/TapFeedback.h"
 
 namespace Engine {
 class Button;
 }
-namespace Gameplay::Level::WrappingItem {
-class WrappingZone;
-}
 namespace Gameplay::Level::Character::Enemies {
-class Enemy;
 class EnemyContainer;
 }
 namespace Gameplay::Level::UI::Money {
@@ -42,7 +39,6 @@ class MoneyEmiter;
 }
 
 namespace Presentation {
-
 
 class GameSounds : public Engine::Component, public ITapAnswerListener {
 public:
@@ -61,18 +57,10 @@ private:
     static constexpr int COIN_STEPS = 13;  // pitches: the first coin, then up a semitone each to an octave
     static constexpr size_t COIN_CAPACITY = 100;
     enum Clip { CLICK, TICK, GLOVE_OUT, GLOVE_BACK, TAPE, ZONE_DONE, ENEMY_FALL, BOSS_HIT, COIN, WIN, LOSE, CHEER, CLIP_COUNT };
-    struct WatchedZone {
-        Engine::Ref<Gameplay::Level::WrappingItem::WrappingZone> zone;
-        bool finished = false;
-    };
     // An area with bystanders, who cheer when it is activated.
     struct WatchedArea {
         Engine::Ref<Gameplay::Level::Character::Enemies::EnemyContainer> area;
         bool active = false;
-    };
-    struct WatchedEnemy {
-        Engine::Ref<Gameplay::Level::Character::Enemies::Enemy> enemy;
-        bool alive = false;
     };
 
     void AddListeners();
@@ -91,8 +79,7 @@ private:
     std::array<uint64_t, CLIP_COUNT> _playedFrame{};  // the frame each clip last played in
     std::array<float, COIN_STEPS> _coinPitches{};
     Engine::SoundHandle _tape;
-    std::vector<WatchedZone> _zones;
-    std::vector<WatchedEnemy> _enemies;
+    HitWatch _hits;  // zones finished and enemies defeated
     std::vector<WatchedArea> _areas;
     std::vector<Engine::Ref<Engine::Button>> _buttons;
     Engine::Ref<TapFeedback> _tapFeedback;

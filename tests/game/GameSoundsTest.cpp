@@ -20,13 +20,8 @@ std::set<int> FramesOf(const std::string& log, const std::string& fragment) {
 }
 
 TEST(GameSoundsTest, EachSoundPlaysInTheFrameOfWhatItAnswers) {
-    App::RunnerOptions options;
-    options.contentDirs = {std::string(TAPEWISE_SOURCE_DIR) + "/content"};
-    options.level = 1;
+    App::RunnerOptions options = TracedLevel(1, 1500);
     options.autoplay = "quick";
-    options.frames = 1500;
-    options.trace = true;
-    options.events = true;
     const std::string log = RunHeadless(options, "600 began 540 900\n601 ended 540 900\n", "sounds-touches.txt");
 
     // What happens, and the sound that answers it.

@@ -40,14 +40,9 @@ std::map<int, FrameBuzz> Buzzes(const std::string& log) {
 }
 
 std::string Play(const char* bot, uint64_t frames, const char* untilLog) {
-    App::RunnerOptions options;
-    options.contentDirs = {std::string(TAPEWISE_SOURCE_DIR) + "/content"};
-    options.level = 1;
+    App::RunnerOptions options = TracedLevel(1, frames);
     options.autoplay = bot;
-    options.frames = frames;
     options.untilLog = untilLog;
-    options.trace = true;
-    options.events = true;
     return RunHeadless(options);
 }
 

@@ -27,12 +27,7 @@ constexpr const char* WRAP_THEN_PAUSE =
 constexpr int FIRST_PAUSED = 222;
 
 App::RunnerOptions Level01(uint64_t frames) {
-    App::RunnerOptions options;
-    options.contentDirs = {std::string(TAPEWISE_SOURCE_DIR) + "/content"};
-    options.level = 1;
-    options.frames = frames;
-    options.trace = true;
-    options.events = true;
+    App::RunnerOptions options = TracedLevel(1, frames);
     for (const char* object : {"Player", "Enemy1", "Enemy2", "HandL", "HandR", "PlayerCamera"}) options.watch.push_back(object);
     return options;
 }
