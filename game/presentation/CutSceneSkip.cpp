@@ -3,9 +3,7 @@
 #include "engine/camera/CutscenePlayer.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/ui/UiSystem.h"
+#include "game/presentation/UiPieces.h"
 
 namespace Presentation {
 
@@ -30,9 +28,8 @@ void CutSceneSkip::OnDisable() {
 
 void CutSceneSkip::OnTouch(const PlayerTouchInputDataEvent& evt) {
     if (evt.Data.State() != Services::Input::EInputState::Start) return;
-    // A tap on a button (the pause button) is the button's, not a wish to skip.
-    const Engine::Vector2 pixel(evt.Data.StartPoint().x, evt.Data.StartPoint().y);
-    if (GetGameObject().GetScene().GetRuntime().GetSystem<Engine::UiSystem>().PressesButtonAt(pixel)) return;
+    // A tap on a button is the button's, not a wish to skip.
+    if (PressesButton(*this, evt.Data.StartPoint())) return;
     const Engine::CutscenePlayer* player = GetComponent<Engine::CutscenePlayer>();
     if (player && player->IsPlaying() && player->PlayTime() >= _ignoreTapsFor) _skipRequested = true;
 }

@@ -12,7 +12,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
 #include "game/player/PlayerAttackState.h"
 #include "game/player/PlayerCaughtState.h"
 #include "game/player/PlayerController.h"
@@ -134,12 +133,11 @@ void TapFeedback::Start() {
 
 void TapFeedback::OnTouch(const PlayerTouchInputDataEvent& evt) {
     if (!IsActiveAndEnabled() || evt.Data.State() != Services::Input::EInputState::Start) return;
-    // A tap on a button (the pause button) is the button's: it answers with its own press.
-    const Engine::Vector2 pixel(evt.Data.StartPoint().x, evt.Data.StartPoint().y);
-    if (GetGameObject().GetScene().GetRuntime().GetSystem<Engine::UiSystem>().PressesButtonAt(pixel)) return;
+    // A tap on a button is the button's: it answers with its own press.
+    if (PressesButton(*this, evt.Data.StartPoint())) return;
     _pending = PendingTap{};
     _pending.waiting = true;
-    _pending.pixel = pixel;
+    _pending.pixel = {evt.Data.StartPoint().x, evt.Data.StartPoint().y};
     _pending.frame = GetGameObject().GetScene().GetRuntime().FrameCount();
     _pending.inCutScene = _inCutScene;
     if (!_inCutScene) Judge(_pending);

@@ -1,10 +1,16 @@
 #include "game/presentation/UiPieces.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace Presentation {
+
+bool PressesButton(const Engine::Component& listener, Engine::Vector3 startPixel) {
+    return listener.GetGameObject().GetScene().GetRuntime().GetSystem<Engine::UiSystem>().PressesButtonAt({startPixel.x, startPixel.y});
+}
 
 Engine::Image& AddImagePiece(Engine::Transform& parent, std::string name, Engine::ImageShape shape, Engine::Color color,
                              Engine::Vector2 anchor, Engine::Vector2 position, Engine::Vector2 size) {

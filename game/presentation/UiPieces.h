@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 
 namespace Engine {
+class Component;
 class GameObject;
 class Transform;
 }  // namespace Engine
@@ -20,6 +21,10 @@ namespace Presentation {
 // position, size canvas units across.
 Engine::Image& AddImagePiece(Engine::Transform& parent, std::string name, Engine::ImageShape shape, Engine::Color color,
                              Engine::Vector2 anchor, Engine::Vector2 position, Engine::Vector2 size);
+
+// A touch that began at this screen pixel presses a button (the pause button) of the listener's
+// runtime: the button answers it, so feedback that answers taps leaves it alone.
+bool PressesButton(const Engine::Component& listener, Engine::Vector3 startPixel);
 
 // Colour from 0xRRGGBB and an alpha 0..1.
 Engine::Color Rgb(unsigned rgb, float alpha = 1.0f);
