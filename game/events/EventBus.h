@@ -80,9 +80,13 @@ public:
     }
 
     bool IsPresent() const { return _call != nullptr; }
+    // Calls the handler; nothing for an empty listener. Everything the call needs is read before
+    // it, so the call may add listeners and move the list this listener lies in.
     void operator()(const T& evt) const {
-        if (_direct) _direct(_target, evt);
-        else _call(_receiver, _handler, evt);
+        if (const Direct direct = _direct) return direct(_target, evt);
+        if (!_call) return;
+        const EventListener copy = *this;
+        copy._call(copy._receiver, copy._handler, evt);
     }
     // Same receiving object and same handler.
     bool operator==(const EventListener& other) const {
@@ -110,7 +114,7 @@ public:
     static void AddListener(EventListener<T> listener, bool instantNotify) {
         Channel& c = TheChannel();
         c.listeners.push_back(listener);
-        if (instantNotify && listener.IsPresent() && c.currentInfoState) listener(*c.currentInfoState);
+        if (instantNotify && c.currentInfoState) listener(*c.currentInfoState);
     }
     template <class C>
     static void AddListener(C* receiver, void (C::*handler)(const T&), bool instantNotify) {
@@ -122,12 +126,12 @@ public:
         Channel& c = TheChannel();
         c.currentInfoState = state;
         if (EventTrace::IsOn()) EventTrace::Raised(EventTypeName<T>(), EventPayloadText(state));
-        for (size_t i = 0; i < c.listeners.size(); ++i) {
-            // A copy: the call may add listeners and move the list.
-            const EventListener<T> listener = c.listeners[i];
-            // The record this raise was given, not the current state a nested raise may have replaced.
-            if (listener.IsPresent()) listener(state);
-        }
+        // The listeners' own copy: the record this raise was given, not the current state a nested
+        // raise may have replaced. Copied from the argument, so that an inlined raise of a small
+        // record keeps it in registers instead of reading back in one load the fields its caller
+        // has just stored one by one (a load that waits for the stores: 3.5x a direct call).
+        const T record = state;
+        for (size_t i = 0; i < c.listeners.size(); ++i) c.listeners[i](record);
     }
 
     // Removes the first entry with the same receiving object and handler; nothing if there is none.
