@@ -91,6 +91,7 @@ bool NavGrid::Bake(const std::vector<NavRect>& rects, const std::vector<NavBox>&
     _walkableCount = int(std::count(_walkable.begin(), _walkable.end(), uint8_t(1)));
     LabelRegions();
     FindMoves();
+    SumBlocked();
     return true;
 }
 
@@ -98,6 +99,7 @@ void NavGrid::Clear() {
     _walkable.clear();
     _region.clear();
     _moves.clear();
+    _blockedSum.clear();
     _width = _depth = 0;
     _walkableCount = 0;
     _regionCount = 0;
@@ -182,6 +184,9 @@ bool NavGrid::LineOfSight(const Vector3& a, const Vector3& b) const {
     int ix = int(std::floor(x0)), iz = int(std::floor(z0));
     const int ex = int(std::floor(x1)), ez = int(std::floor(z1));
     if (!IsWalkable(ix, iz) || !IsWalkable(ex, ez)) return false;
+    // The walk below moves monotonically from one end cell to the other, and the side cells it tests
+    // at a corner lie between them too: every cell it visits is inside the end cells' bounding box.
+    if (BlockedIn(std::min(ix, ex), std::min(iz, ez), std::max(ix, ex), std::max(iz, ez)) == 0) return true;
 
     const float dx = x1 - x0, dz = z1 - z0;
     const int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0), sz = dz > 0 ? 1 : (dz < 0 ? -1 : 0);
@@ -231,6 +236,18 @@ void NavGrid::FindMoves() {
                 moves = uint8_t(moves | (1u << k));
             }
             _moves[size_t(CellIndex(x, z))] = moves;
+        }
+    }
+}
+
+void NavGrid::SumBlocked() {
+    const size_t row = size_t(_width) + 1;
+    _blockedSum.assign(row * (size_t(_depth) + 1), 0);
+    for (int z = 0; z < _depth; ++z) {
+        int32_t rowBlocked = 0;
+        for (int x = 0; x < _width; ++x) {
+            rowBlocked += _walkable[size_t(CellIndex(x, z))] ? 0 : 1;
+            _blockedSum[size_t(z + 1) * row + size_t(x + 1)] = _blockedSum[size_t(z) * row + size_t(x + 1)] + rowBlocked;
         }
     }
 }

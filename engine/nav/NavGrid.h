@@ -83,16 +83,28 @@ public:
     // there is none. Cost grows with the square of the distance to the answer, in cells.
     int NearestWalkable(const Vector3& point, int region = -1) const;
     // True when the segment a-b (XZ) crosses only walkable cells, both cells counted where it passes
-    // exactly through a cell corner. Cost: the number of cells crossed.
+    // exactly through a cell corner. Cost: constant when no cell between the end cells is blocked,
+    // else up to the number of cells crossed.
     bool LineOfSight(const Vector3& a, const Vector3& b) const;
+    // Blocked cells in the rectangle of cells x0..x1, z0..z1 (inclusive, inside the grid). Constant time.
+    int BlockedIn(int x0, int z0, int x1, int z1) const {
+        const size_t row = size_t(_width) + 1;
+        const size_t lo = size_t(z0) * row, hi = size_t(z1 + 1) * row;
+        return _blockedSum[hi + size_t(x1 + 1)] - _blockedSum[lo + size_t(x1 + 1)] - _blockedSum[hi + size_t(x0)] +
+               _blockedSum[lo + size_t(x0)];
+    }
 
 private:
     void LabelRegions();
     void FindMoves();
+    void SumBlocked();
 
     std::vector<uint8_t> _walkable;
     std::vector<int32_t> _region;
     std::vector<uint8_t> _moves;
+    // Summed-area table of blocked cells, (width + 1) x (depth + 1): entry (x, z) counts the blocked
+    // cells below x and below z.
+    std::vector<int32_t> _blockedSum;
     std::vector<int32_t> _floodQueue;
     Vector2 _origin{0};  // XZ of the grid's lower corner
     int _width = 0;      // cells along X
