@@ -75,8 +75,12 @@ void MoveEnemyState::StartMove(const Engine::Vector3& point, std::function<void(
 Engine::Routine MoveEnemyState::StartMoveAsync(Engine::Vector3 point, Engine::CancellationToken token,
                                                std::function<void()> completedCallback) {
     if (_engine) _engine->MoveTo(point);
-    while (!token.IsCancellationRequested() && IsArriveDestination(point)) {
-        co_await Engine::NextFrame();
+    if (!token.IsCancellationRequested() && IsArriveDestination(point)) {
+        // The scheduler tests arrival in this routine's turn of every frame without resuming it.
+        // The token is tested first: once it is cancelled this state may be gone (point and token
+        // live in the routine's own frame).
+        co_await Engine::Until(
+            [this, &point, &token] { return token.IsCancellationRequested() || !IsArriveDestination(point); });
         // Cancelled by OnStop, which has stopped the agent itself: end without a word.
         if (token.IsCancellationRequested()) co_return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // MoveEnemyState: the enemy walks — straight to where the player stood when the move began while
 // it can see, otherwise from one randomly chosen roaming point to the next, the player being one
-// of the candidates. Arrival is polled once per frame by distance; a leg aimed at the player ends
+// of the candidates. Arrival is tested by distance once per frame, in the move routine's turn; a leg aimed at the player ends
 // in ArriveDestination. Leaving the state stops the agent and cancels the move in progress.
 
 #include <functional>
