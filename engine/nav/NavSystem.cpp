@@ -275,12 +275,14 @@ void NavSystem::ForNeighbours(const Vector3& position, float range, F&& visit) c
     const int x1 = std::min(std::clamp(int((position.x + range - _bucketOrigin.x) / BUCKET_SIZE), 0, _bucketsX - 1), _windowX0 + _windowX - 1);
     const int z0 = std::max(std::clamp(int((position.z - range - _bucketOrigin.y) / BUCKET_SIZE), 0, _bucketsZ - 1), _windowZ0);
     const int z1 = std::min(std::clamp(int((position.z + range - _bucketOrigin.y) / BUCKET_SIZE), 0, _bucketsZ - 1), _windowZ0 + _windowZ - 1);
-    for (int bz = z0; bz <= z1; ++bz)
-        for (int bx = x0; bx <= x1; ++bx) {
-            const int bucket = (bz - _windowZ0) * _windowX + (bx - _windowX0);
-            for (int32_t k = _bucketStart[size_t(bucket)]; k < _bucketStart[size_t(bucket) + 1]; ++k)
-                visit(size_t(_bucketItems[size_t(k)]));
-        }
+    if (x0 > x1) return;  // wholly beside the window
+    // The buckets of one window row lie one after another, so a row's items are one run.
+    for (int bz = z0; bz <= z1; ++bz) {
+        const size_t first = size_t((bz - _windowZ0) * _windowX + (x0 - _windowX0));
+        const size_t last = first + size_t(x1 - x0);
+        for (int32_t k = _bucketStart[first], end = _bucketStart[last + 1]; k < end; ++k)
+            visit(size_t(_bucketItems[size_t(k)]));
+    }
 }
 
 Vector3 NavSystem::Avoidance(size_t self) const {
