@@ -9,8 +9,8 @@
 //   after the physics step of the frame (FrameStep::Physics, 3D then 2D).
 // - Queries and settings through the running engine's worlds, below; PhysicsSystem owns the worlds.
 //
-// Cost: a step is linear in the enabled colliders (a uniform-grid broad phase, rebuilt each step)
-// plus the pairs it tests; a raycast walks the grid cells along the ray and tests only the
+// Cost: a step is linear in the enabled colliders (a uniform-grid broad phase, where only the
+// colliders that cross into other cells move) plus the pairs it tests; a raycast walks the grid cells along the ray and tests only the
 // colliders in them. The frame path allocates nothing once the buffers have grown.
 
 #include <vector>

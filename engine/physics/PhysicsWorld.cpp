@@ -61,27 +61,35 @@ void PhysicsWorld::Step(float deltaTime) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    _colliders.Sync();
+    const bool renumbered = _colliders.Sync();
     const std::vector<Collider*>& items = _colliders.Items();
     const size_t count = items.size();
     _shapes.resize(count);
     _bounds.resize(count);
-    _bodyOf.resize(count);
     _isTrigger.resize(count);
-    _orders.resize(count);
-    _ids.resize(count);
-    _bodyObjects.resize(count);
+    // What a collider is and which body it has change only when colliders come and go or a body
+    // is enabled or disabled somewhere.
+    if (renumbered || _bodiesSeen != _bodyEpoch) {
+        _bodyOf.resize(count);
+        _orders.resize(count);
+        _ids.resize(count);
+        _bodyObjects.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            Collider& collider = *items[i];
+            Rigidbody* body = collider.AttachedRigidbody();
+            _bodyOf[i] = body;
+            _orders[i] = collider._slot.order;
+            _ids[i] = collider.Id();
+            GameObject* bodyObject = body ? &body->GetGameObject() : nullptr;
+            _bodyObjects[i] = bodyObject != &collider.GetGameObject() ? bodyObject : nullptr;
+        }
+        _bodiesSeen = _bodyEpoch;
+    }
     for (size_t i = 0; i < count; ++i) {
         Collider& collider = *items[i];
         _shapes[i] = collider.WorldShape();
         _bounds[i] = Geometry::BoundsOf(_shapes[i]);
-        Rigidbody* body = collider.AttachedRigidbody();
-        _bodyOf[i] = body;
         _isTrigger[i] = collider._isTrigger;
-        _orders[i] = collider._slot.order;
-        _ids[i] = collider.Id();
-        GameObject* bodyObject = body ? &body->GetGameObject() : nullptr;
-        _bodyObjects[i] = bodyObject != &collider.GetGameObject() ? bodyObject : nullptr;
     }
     _grid.Build(_bounds);
     _shapesChanged = false;
@@ -177,25 +185,16 @@ PhysicsWorld::Contacts::Contact PhysicsWorld::MakeContact(size_t lower, size_t h
 }
 
 void PhysicsWorld::FindContacts() {
-    const std::vector<Collider*>& items = _colliders.Items();
     _contacts.ClearFound();
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!_isTrigger[i]) continue;
-        // A pair of triggers would be found from both sides: the older one reports it, and the
-        // newer one passes over it before testing its bounds.
-        const auto reportedByTheOther = [&](int candidate) {
-            const size_t j = size_t(candidate);
-            return j == i || (j < i && _isTrigger[j]);
-        };
-        _grid.Query(_bounds[i], [&](int candidate) {
-            const size_t j = size_t(candidate);
-            const Rigidbody* bodyI = _bodyOf[i];
-            const Rigidbody* bodyJ = _bodyOf[j];
-            if ((!bodyI && !bodyJ) || bodyI == bodyJ) return;
-            if (!Geometry::Overlap(_shapes[i], _shapes[j])) return;
-            _contacts.AddFound(MakeContact(std::min(i, j), std::max(i, j)));
-        }, reportedByTheOther);
-    }
+    // Pairs with a trigger on at least one side, from the items sharing a cell.
+    _grid.ForEachPair([&](int i) { return _isTrigger[size_t(i)] != 0; }, [&](int lower, int higher) {
+        const size_t i = size_t(lower), j = size_t(higher);
+        const Rigidbody* bodyI = _bodyOf[i];
+        const Rigidbody* bodyJ = _bodyOf[j];
+        if ((!bodyI && !bodyJ) || bodyI == bodyJ) return;
+        if (!Geometry::Overlap(_shapes[i], _shapes[j])) return;
+        _contacts.AddFound(MakeContact(i, j));
+    });
 }
 
 }  // namespace Engine

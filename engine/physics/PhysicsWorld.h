@@ -4,10 +4,11 @@
 // the bodies, computes trigger contacts and answers raycasts.
 //
 // One step (FrameStep::Physics): dynamic bodies integrate and move their objects; every collider's
-// world shape and bounds are taken from its transform and the broad phase is rebuilt (a uniform
-// grid, linear in the colliders); dynamic bodies are pushed out of solid colliders; then the
-// overlapping trigger pairs are found through the grid, tested exactly, and their begins and ends
-// delivered (TriggerContacts). No allocation once its buffers have grown.
+// world shape and bounds are taken from its transform and the broad phase is brought up to date (a
+// uniform grid where only the colliders that crossed into other cells move); dynamic bodies are
+// pushed out of solid colliders; then the overlapping trigger pairs are found among the colliders
+// sharing a cell, tested exactly, and their begins and ends delivered (TriggerContacts). No
+// allocation once its buffers have grown.
 //
 // Query-only colliders (Collider::SetQueryOnly: tap targets) are kept apart, in a grid of their
 // own: they take no part in the step (no contacts, no pushing) and are synced by the first query
@@ -122,6 +123,7 @@ private:
     bool _shapesChanged = false;
     uint32_t _lastOrder = 0;
     uint32_t _bodyEpoch = 1;
+    uint32_t _bodiesSeen = 0;  // the body epoch _bodyOf was taken at
 
     ColliderRegistry<Collider> _colliders;
     ColliderRegistry<Rigidbody> _bodies;

@@ -345,5 +345,101 @@ TEST(PhysicsTrigger, BroadPhaseFindsTheSameContactsAsTestingEveryPair) {
     }
 }
 
+// Counts the contacts its object's collider is in: enters less exits.
+class ContactTally : public Component {
+public:
+    void OnTriggerEnter(Collider&) override { ++count; }
+    void OnTriggerExit(Collider&) override { --count; }
+    int count = 0;
+};
+
+// Colliders drifting a little each frame (so that some cross into other cells and most do not),
+// some switched off and on again (which renumbers the rest), and the cell size changed twice: each
+// collider's contacts and the nearest hit of a few rays must be those of testing every pair.
+TEST(PhysicsTrigger, BroadPhaseKeepsUpWithCollidersThatDriftComeAndGo) {
+    Runtime runtime;
+    RandomGenerator random(19);
+    struct Thing {
+        Collider* collider;
+        ContactTally* tally;
+        Vector3 velocity;
+    };
+    std::vector<Thing> things;
+    for (int i = 0; i < 200; ++i) {
+        GameObject& object = runtime.CreateGameObject("Thing");
+        object.GetTransform().SetPosition({random.Range(-12.0f, 12.0f), random.Range(-2.0f, 2.0f), random.Range(-12.0f, 12.0f)});
+        const float size = i % 50 == 0 ? random.Range(12.0f, 20.0f) : random.Range(0.3f, 2.5f);
+        if (i % 2 == 0) object.AddComponent<Rigidbody>().SetIsKinematic(true);
+        Collider* collider = nullptr;
+        switch (i % 3) {
+            case 0: collider = &object.AddComponent<BoxCollider>(); static_cast<BoxCollider*>(collider)->SetSize(Vector3(size, 1, size * 0.5f)); break;
+            case 1: collider = &object.AddComponent<SphereCollider>(); static_cast<SphereCollider*>(collider)->SetRadius(size * 0.5f); break;
+            default: collider = &object.AddComponent<CapsuleCollider>(); static_cast<CapsuleCollider*>(collider)->SetHeight(size * 2); break;
+        }
+        collider->SetIsTrigger(i % 5 < 2);
+        const Vector3 velocity(random.Range(-0.3f, 0.3f), random.Range(-0.05f, 0.05f), random.Range(-0.3f, 0.3f));
+        things.push_back({collider, &object.AddComponent<ContactTally>(), velocity});
+    }
+    PhysicsWorld& world = PhysicsSystem::For(runtime).World();
+    int contactsSeen = 0, hitsSeen = 0;
+    constexpr int FRAMES = 45;
+    for (int frame = 0; frame < FRAMES; ++frame) {
+        if (frame == 15) world.SetCellSize(1.5f);
+        if (frame == 30) world.SetCellSize(3.0f);
+        for (size_t k = 0; k < things.size(); ++k) {
+            Thing& t = things[k];
+            Transform& transform = t.collider->GetTransform();
+            transform.SetPosition(transform.Position() + t.velocity);
+            transform.SetRotation(transform.Rotation() * Math::Euler({0, 3.0f, 0}));
+            // Now and then a few leave (their collider or their whole object) and come back later.
+            if (frame % 7 == 3 && k % 13 == size_t(frame) % 13) {
+                if (k % 2) t.collider->SetEnabled(!t.collider->Enabled());
+                else t.collider->GetGameObject().SetActive(!t.collider->GetGameObject().ActiveSelf());
+            }
+        }
+        runtime.Frame();
+
+        std::vector<Geometry::WorldShape> shapes;
+        for (const Thing& t : things) shapes.push_back(t.collider->WorldShape());
+        std::vector<int> expected(things.size(), 0);
+        for (size_t i = 0; i < things.size(); ++i) {
+            Collider& a = *things[i].collider;
+            for (size_t j = i + 1; a.IsActiveAndEnabled() && j < things.size(); ++j) {
+                Collider& b = *things[j].collider;
+                if (!b.IsActiveAndEnabled() || (!a.IsTrigger() && !b.IsTrigger())) continue;
+                if (!a.AttachedRigidbody() && !b.AttachedRigidbody()) continue;
+                if (!Geometry::Overlap(shapes[i], shapes[j])) continue;
+                ++expected[i];
+                ++expected[j];
+            }
+        }
+        for (size_t i = 0; i < things.size(); ++i) {
+            ASSERT_EQ(things[i].tally->count, expected[i]) << "thing " << i << ", frame " << frame;
+            contactsSeen += expected[i];
+        }
+        for (int r = 0; r < 8; ++r) {
+            const Ray ray{{random.Range(-20.0f, 20.0f), random.Range(-3.0f, 3.0f), random.Range(-20.0f, 20.0f)},
+                          Math::Normalized(Vector3(random.Range(-1.0f, 1.0f), random.Range(-0.3f, 0.3f), random.Range(-1.0f, 1.0f)))};
+            const Collider* nearest = nullptr;
+            float nearestDistance = 30.0f;
+            for (size_t i = 0; i < things.size(); ++i) {
+                float distance;
+                Vector3 normal;
+                if (things[i].collider->IsActiveAndEnabled() && Geometry::Raycast(shapes[i], ray, 30.0f, distance, normal) &&
+                    (!nearest || distance < nearestDistance)) {
+                    nearest = things[i].collider;
+                    nearestDistance = distance;
+                }
+            }
+            RaycastHit hit;
+            const bool found = Physics::Raycast(ray, 30.0f, ALL_LAYERS, QueryTriggers::Collide, hit);
+            ASSERT_EQ(found ? hit.collider : nullptr, nearest) << "ray " << r << ", frame " << frame;
+            hitsSeen += found ? 1 : 0;
+        }
+    }
+    EXPECT_GT(contactsSeen, FRAMES * 60) << "the scene should be crowded enough to mean something";
+    EXPECT_GT(hitsSeen, FRAMES * 2) << "enough rays should hit to mean something";
+}
+
 }  // namespace
 }  // namespace Engine
