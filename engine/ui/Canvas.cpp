@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
@@ -18,16 +19,25 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
         .Field("_sortOrder", &Canvas::_sortOrder);
 }
 
-Vector2 Canvas::ScreenSize() const { return GetGameObject().GetScene().GetRuntime().GetSystem<ScreenSystem>().Size(); }
+Vector2 Canvas::ScreenSize() const {
+    // The runtime keeps its systems until it goes, and the canvas goes first.
+    if (!_screen) _screen = &GetGameObject().GetScene().GetRuntime().GetSystem<ScreenSystem>();
+    return _screen->Size();
+}
 
 float Canvas::ScaleFactor() const {
-    const Vector2 screen = ScreenSize();
-    if (_referenceResolution.x <= 0 || _referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+    const ScaleKey key{ScreenSize(), _referenceResolution, _matchWidthOrHeight};
+    static_assert(sizeof(ScaleKey) == 5 * sizeof(float));
+    if (_scaleValid && std::memcmp(&key, &_scaleKey, sizeof(ScaleKey)) == 0) return _scale;
+    _scaleKey = key;
+    _scaleValid = true;
+    const Vector2 screen = key.screen;
+    if (_referenceResolution.x <= 0 || _referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return _scale = 1.0f;
     // Blended in log space, so a half-way match treats doubling and halving alike.
     const float byWidth = std::log2(screen.x / _referenceResolution.x);
     const float byHeight = std::log2(screen.y / _referenceResolution.y);
     const float match = std::clamp(_matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(byWidth + (byHeight - byWidth) * match);
+    return _scale = std::exp2(byWidth + (byHeight - byWidth) * match);
 }
 
 Vector2 Canvas::Size() const { return ScreenSize() / ScaleFactor(); }
@@ -37,6 +47,8 @@ UiSpace Canvas::Space() const {
     space.rect = {Vector2(0), Size()};
     space.pixelsPerUnit = ScaleFactor();
     space.ownsTransforms = true;
+    space.stamp = _space.stamp != 0 && space.SameValue(_space) ? _space.stamp : NewUiSpaceStamp();
+    _space = space;
     return space;
 }
 

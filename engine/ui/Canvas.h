@@ -14,6 +14,7 @@
 
 namespace Engine {
 
+class ScreenSystem;
 template <class T>
 class TypeBuilder;
 class UiSystem;
@@ -51,6 +52,20 @@ private:
     float _matchWidthOrHeight = 0;
     int _sortOrder = 0;
     UiSystem* _system = nullptr;
+
+    // The scale factor is asked for several times a frame and changes only with the screen or
+    // the fields: the last one is kept with what it was made from.
+    struct ScaleKey {
+        Vector2 screen;
+        Vector2 referenceResolution;
+        float match;
+    };
+    mutable const ScreenSystem* _screen = nullptr;
+    mutable bool _scaleValid = false;
+    mutable ScaleKey _scaleKey{};
+    mutable float _scale = 1;
+    // The last space given, whose stamp holds while its value does.
+    mutable UiSpace _space;
 };
 
 }  // namespace Engine

@@ -1,6 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
@@ -18,7 +20,45 @@ Vector2 LocalXY(const Transform& transform) {
 }
 
 Rect Normalized(Vector2 a, Vector2 b) { return {glm::min(a, b), glm::max(a, b)}; }
+
+// Bit for bit: a sign of zero or a NaN payload that differs is a change.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 }  // namespace
+
+bool UiSpace::SameValue(const UiSpace& other) const {
+    return SameBits(rect.min, other.rect.min) && SameBits(rect.max, other.rect.max) && SameBits(origin, other.origin) &&
+           SameBits(offset, other.offset) && SameBits(scale, other.scale) &&
+           SameBits(pixelsPerUnit, other.pixelsPerUnit) && ownsTransforms == other.ownsTransforms;
+}
+
+uint64_t NewUiSpaceStamp() {
+    // Shared by every runtime, so a stamp names one space value wherever it is seen.
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+bool RectTransform::LayoutKey::operator==(const LayoutKey& other) const {
+    constexpr size_t WORDS = sizeof(LayoutKey) / sizeof(uint64_t);
+    static_assert(sizeof(LayoutKey) == WORDS * sizeof(uint64_t) && sizeof(LayoutKey) == 72, "a key with padding");
+    uint64_t a[WORDS];
+    uint64_t b[WORDS];
+    std::memcpy(a, this, sizeof(a));
+    std::memcpy(b, &other, sizeof(b));
+    uint64_t differ = 0;
+    for (size_t i = 0; i < WORDS; ++i) differ |= a[i] ^ b[i];
+    return differ == 0;
+}
+
+RectTransform::LayoutKey RectTransform::KeyFor(const UiSpace& parent) const {
+    const Transform& transform = GetTransform();
+    const Vector3& scale = transform.LocalScale();
+    return {parent.stamp, parent.ownsTransforms ? 1u : 0u, _anchorMin, _anchorMax, _pivot, _anchoredPosition, _sizeDelta,
+            LocalXY(transform), {scale.x, scale.y}};
+}
 
 void RectTransform::Describe(TypeBuilder<RectTransform>& type) {
     type.Field("_anchorMin", &RectTransform::_anchorMin)
@@ -63,8 +103,8 @@ Vector2 RectTransform::EffectiveAnchoredPosition(const UiSpace& parent) const {
 }
 
 RectPlacement RectTransform::Place(const UiSpace& parent) const {
-    RectPlacement placement;
     if (const Canvas* canvas = GetGameObject().GetComponent<Canvas>()) {
+        RectPlacement placement;
         // The canvas's own rect is the whole canvas, whatever the fields say.
         placement.content = canvas->Space();
         placement.rect = placement.content.rect;
@@ -73,6 +113,24 @@ RectPlacement RectTransform::Place(const UiSpace& parent) const {
                                 placement.rect.max * placement.content.pixelsPerUnit};
         return placement;
     }
+    return PlaceElement(parent, KeyFor(parent));
+}
+
+const RectPlacement& RectTransform::PlaceElement(const UiSpace& parent, const LayoutKey& key) const {
+    // An unnamed parent space may be any value: placed anew each time.
+    if (_placedValid && parent.stamp != 0 && key == _placedKey) return _placed;
+    RectPlacement placement = Compute(parent);
+    // Equal to the last content: the children's kept placements still hold.
+    placement.content.stamp =
+        _placed.content.stamp != 0 && placement.content.SameValue(_placed.content) ? _placed.content.stamp : NewUiSpaceStamp();
+    _placed = placement;
+    _placedKey = key;
+    _placedValid = true;
+    return _placed;
+}
+
+RectPlacement RectTransform::Compute(const UiSpace& parent) const {
+    RectPlacement placement;
     const Vector2 low = parent.rect.min + parent.rect.Size() * _anchorMin;
     const Vector2 high = parent.rect.min + parent.rect.Size() * _anchorMax;
     const Vector2 size = (high - low) + _sizeDelta;
@@ -98,12 +156,33 @@ RectPlacement RectTransform::Place(const UiSpace& parent) const {
 
 void RectTransform::Sync(const UiSpace& parent) {
     if (!parent.ownsTransforms || GetGameObject().GetComponent<Canvas>()) return;
+    SyncElement(parent, KeyFor(parent));
+}
+
+UiSpace RectTransform::LayOut(const UiSpace& parent) {
+    LayoutKey key = KeyFor(parent);
+    if (parent.ownsTransforms && SyncElement(parent, key)) key = KeyFor(parent);
+    return PlaceElement(parent, key).content;
+}
+
+bool RectTransform::SyncElement(const UiSpace& parent, const LayoutKey& key) {
+    if (_settledValid && parent.stamp != 0 && key == _settledKey) return false;
+    const Vector2 anchoredBefore = _anchoredPosition;
+    const Vector2 writtenBefore = _written;
+    const bool syncedBefore = _synced;
     _anchoredPosition = EffectiveAnchoredPosition(parent);
     const Vector2 local = AnchorPoint(parent) + _anchoredPosition - parent.origin;
     Transform& transform = GetTransform();
     transform.SetLocalPosition({local.x, local.y, transform.LocalPosition().z});
     _written = local;
     _synced = true;
+    // A sync that changed nothing changes nothing again from the same key. One that changed
+    // something runs again next time: taking a move in can leave a zero of the other sign behind.
+    _settledValid = syncedBefore && SameBits(anchoredBefore, _anchoredPosition) && SameBits(writtenBefore, local) &&
+                    SameBits(key.localPosition, local);
+    _settledKey = key;
+    if (!_settledValid) _placedValid = false;
+    return !_settledValid;
 }
 
 template <class F>
@@ -136,6 +215,9 @@ void RectTransform::SetAnchoredPosition(Vector2 position) {
     // The transform's earlier moves are overridden, not added.
     _written = LocalXY(GetTransform());
     _synced = true;
+    // The sync's own state changed behind the keys' back.
+    _placedValid = false;
+    _settledValid = false;
     Sync(ParentSpace());
 }
 

@@ -16,6 +16,8 @@
 // placed away from its parent's pivot (an instance made at a given position) wins over the
 // anchored position the file gave.
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -46,8 +48,17 @@ struct UiSpace {
     Vector2 scale{1};
     float pixelsPerUnit = 1;     // canvas units -> screen pixels
     bool ownsTransforms = false;  // the children's transforms follow the layout
+    // Names this very value of the fields above (ownsTransforms aside), so an element placed in a
+    // space of the same stamp has nothing to recompute. 0: unnamed. Whoever changes another field
+    // of a space must set it to 0.
+    uint64_t stamp = 0;
     Vector2 ToCanvas(Vector2 point) const { return offset + scale * point; }
+    // The fields bit for bit, stamps aside.
+    bool SameValue(const UiSpace& other) const;
 };
+
+// A stamp no space has had yet (never 0).
+uint64_t NewUiSpaceStamp();
 
 // One element's place in its parent's space.
 struct RectPlacement {
@@ -79,7 +90,8 @@ public:
     void Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition, Vector2 sizeDelta);
 
     // The rect in canvas units (origin bottom left of the canvas), through every parent element.
-    // Computed on each call: cost grows with the depth of the element.
+    // Each element keeps its placement until its fields, its transform or its parent's space
+    // change, so while nothing moves a call costs a few comparisons per parent element.
     Rect GetRect() const;
     // The same in screen pixels, origin bottom left.
     Rect GetScreenRect() const;
@@ -91,8 +103,34 @@ public:
     RectPlacement Place(const UiSpace& parent) const;
     // Takes transform moves into the anchored position, then puts the transform where the layout says.
     void Sync(const UiSpace& parent);
+    // Sync, then the space given to the children: the UI system's walk, which passes over the
+    // objects that hold a canvas.
+    UiSpace LayOut(const UiSpace& parent);
 
 private:
+    // What a placement and a sync are made from: the parent's space, the fields (which the
+    // content loader writes directly) and the transform. Equal bits give the very same result; a
+    // -0 or a NaN counts as a change. The sync's own state is not in it: a sync that changes it
+    // drops what was kept.
+    struct LayoutKey {
+        uint64_t parentStamp = 0;
+        uint32_t ownsTransforms = 0;
+        Vector2 anchorMin{0};
+        Vector2 anchorMax{0};
+        Vector2 pivot{0};
+        Vector2 anchoredPosition{0};
+        Vector2 sizeDelta{0};
+        Vector2 localPosition{0};
+        Vector2 localScale{0};
+        uint32_t unused = 0;  // no padding: the key compares as whole words
+        bool operator==(const LayoutKey& other) const;
+    };
+    LayoutKey KeyFor(const UiSpace& parent) const;
+    // Place and Sync of an element without a canvas, from the key of the parent space. The sync
+    // answers whether it changed anything.
+    const RectPlacement& PlaceElement(const UiSpace& parent, const LayoutKey& key) const;
+    bool SyncElement(const UiSpace& parent, const LayoutKey& key);
+    RectPlacement Compute(const UiSpace& parent) const;
     Vector2 EffectiveAnchoredPosition(const UiSpace& parent) const;
     Vector2 AnchorPoint(const UiSpace& parent) const;
     template <class F>
@@ -106,6 +144,14 @@ private:
 
     bool _synced = false;   // the transform has been written at least once
     Vector2 _written{0};    // the local position last written to the transform
+
+    // The last placement, and what it was made from while it holds.
+    mutable RectPlacement _placed;
+    mutable LayoutKey _placedKey;
+    mutable bool _placedValid = false;
+    // A sync from this key changes nothing, so it is skipped.
+    LayoutKey _settledKey;
+    bool _settledValid = false;
 };
 
 }  // namespace Engine

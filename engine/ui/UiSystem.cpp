@@ -48,8 +48,7 @@ void UiSystem::LayoutChildren(GameObject& object, const UiSpace& parent) {
         // A nested canvas lays out its own children.
         if (!child.ActiveInHierarchy() || child.GetComponent<Canvas>()) continue;
         if (RectTransform* rect = child.GetComponent<RectTransform>()) {
-            rect->Sync(parent);
-            LayoutChildren(child, rect->Place(parent).content);
+            LayoutChildren(child, rect->LayOut(parent));
         } else {
             UiSpace passed = parent;
             passed.ownsTransforms = false;

@@ -107,5 +107,87 @@ TEST(UiLayoutTest, MovingTheTransformMovesTheElement) {
     EXPECT_NEAR(placed.GetTransform().Position().y, 200, 1e-2f);
 }
 
+// Laid out once and then left alone, a tree keeps its placements: each case below changes one
+// thing the layout is made from, and the elements under it must follow, whether read at once or
+// after the UI step.
+TEST(UiLayoutTest, KeptPlacementsFollowEveryChange) {
+    struct Tree {
+        Runtime runtime;
+        Canvas* canvas;
+        RectTransform* panel;  // centred, 400 x 200: (340, 860)-(740, 1060)
+        Transform* group;      // a plain object in the panel
+        RectTransform* fill;   // in the group, over the panel 10 in: (350, 870)-(730, 1050)
+        RectTransform* label;  // the panel's top-right corner, 10 in, 100 x 50: pivot at (730, 1050)
+        RectTransform* side;   // bottom left, 200 x 100
+    };
+    struct Case {
+        const char* what;
+        void (*change)(Tree&);
+        Rect fill;         // screen pixels
+        Rect label;        // screen pixels
+        Vector2 labelPivot;  // world position of the label's transform after the step
+    };
+    const Case cases[] = {
+        {"the screen doubles", [](Tree& t) { t.runtime.GetSystem<ScreenSystem>().SetSize({2160, 3840}); },
+         {{700, 1740}, {1460, 2100}}, {{1260, 2000}, {1460, 2100}}, {1460, 2100}},
+        {"the canvas matches a smaller reference", [](Tree& t) { t.canvas->SetReferenceResolution({540, 960}); },
+         {{160, 780}, {920, 1140}}, {{720, 1040}, {920, 1140}}, {920, 1140}},
+        {"the panel grows", [](Tree& t) { t.panel->SetSizeDelta({600, 200}); },
+         {{250, 870}, {830, 1050}}, {{730, 1000}, {830, 1050}}, {830, 1050}},
+        {"the panel's anchored position moves", [](Tree& t) { t.panel->SetAnchoredPosition({100, 50}); },
+         {{450, 920}, {830, 1100}}, {{730, 1050}, {830, 1100}}, {830, 1100}},
+        {"the panel's transform moves", [](Tree& t) { t.panel->GetTransform().SetLocalPosition({640, 1010, 0}); },
+         {{450, 920}, {830, 1100}}, {{730, 1050}, {830, 1100}}, {830, 1100}},
+        {"the panel is pressed", [](Tree& t) { t.panel->GetTransform().SetLocalScale({0.5f, 0.5f, 1}); },
+         {{445, 915}, {635, 1005}}, {{585, 980}, {635, 1005}}, {635, 1005}},
+        {"the label's pivot moves", [](Tree& t) { t.label->SetPivot({0, 0}); },
+         {{350, 870}, {730, 1050}}, {{730, 1050}, {830, 1100}}, {730, 1050}},
+        {"the label's anchors move", [](Tree& t) {
+             t.label->SetAnchorMin({0, 0});
+             t.label->SetAnchorMax({0, 0});
+         },
+         {{350, 870}, {730, 1050}}, {{230, 800}, {330, 850}}, {330, 850}},
+        {"the label and the group move to the side panel", [](Tree& t) {
+             t.label->GetTransform().SetParent(&t.side->GetTransform(), false);
+             t.group->SetParent(&t.side->GetTransform(), false);
+         },
+         {{10, 10}, {190, 90}}, {{90, 40}, {190, 90}}, {190, 90}},
+        {"the panel grows while the group is off", [](Tree& t) {
+             t.group->GetGameObject().SetActive(false);
+             t.runtime.Frame();
+             t.panel->SetSizeDelta({600, 200});
+             t.runtime.Frame();
+             t.group->GetGameObject().SetActive(true);
+         },
+         {{250, 870}, {830, 1050}}, {{730, 1000}, {830, 1050}}, {830, 1050}},
+    };
+    for (const Case& c : cases) {
+        Tree t;
+        GameObject& canvasObject = t.runtime.CreateGameObject("Canvas");
+        t.canvas = &canvasObject.AddComponent<Canvas>();
+        Transform& root = canvasObject.GetTransform();
+        t.panel = &AddElement(t.runtime, "Panel", root, Vector2(0.5f), Vector2(0.5f), Vector2(0.5f), {0, 0}, {400, 200});
+        GameObject& group = t.runtime.CreateGameObject("Group");
+        group.GetTransform().SetParent(&t.panel->GetTransform());
+        t.group = &group.GetTransform();
+        t.fill = &AddElement(t.runtime, "Fill", group.GetTransform(), {0, 0}, {1, 1}, Vector2(0.5f), {0, 0}, {-20, -20});
+        t.label = &AddElement(t.runtime, "Label", t.panel->GetTransform(), {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50});
+        t.side = &AddElement(t.runtime, "Side", root, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 100});
+        for (int i = 0; i < 3; ++i) t.runtime.Frame();
+        ExpectRect(t.fill->GetScreenRect(), {{350, 870}, {730, 1050}}, std::string(c.what) + ": fill before");
+
+        c.change(t);
+        ExpectRect(t.fill->GetScreenRect(), c.fill, std::string(c.what) + ": fill at once");
+        ExpectRect(t.label->GetScreenRect(), c.label, std::string(c.what) + ": label at once");
+        t.runtime.Frame();
+        t.runtime.Frame();
+        ExpectRect(t.fill->GetScreenRect(), c.fill, std::string(c.what) + ": fill after the step");
+        ExpectRect(t.label->GetScreenRect(), c.label, std::string(c.what) + ": label after the step");
+        const Vector3 pivot = t.label->GetTransform().Position();
+        EXPECT_NEAR(pivot.x, c.labelPivot.x, 1e-2f) << c.what;
+        EXPECT_NEAR(pivot.y, c.labelPivot.y, 1e-2f) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace Engine
