@@ -245,6 +245,12 @@ T& Runtime::GetSystem() {
 
 template <class T>
 T* Runtime::FindSystem() const {
+    // By where the type's name lies first: one program keeps one name per type, and type_info's ==
+    // compares the names' text with every system passed over (UI layout asks for the screen's
+    // system millions of times a tour).
+    const char* name = typeid(T).name();
+    for (const auto& [type, system] : _systems)
+        if (type.name() == name) return static_cast<T*>(system.get());
     for (const auto& [type, system] : _systems)
         if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
     return nullptr;
