@@ -209,14 +209,22 @@ void NavSystem::MoveAgents(float deltaTime) {
         _maxRadius = std::max(_maxRadius, s.radius);
         _maxSpeed = std::max(_maxSpeed, FlatLength(s.velocity));
     }
+    // Only walking agents step aside or are pushed apart: a crowd that all stands skips both.
+    const auto anyWalking = [this] {
+        return std::any_of(_step.begin(), _step.end(), [](const StepAgent& s) { return s.yields; });
+    };
     // Everyone decides from where everyone stood at the start of the step, so the order of the list
     // does not favour anyone.
-    FillBuckets();
-    for (size_t i = 0; i < _step.size(); ++i)
-        if (_step[i].yields) _step[i].desired = Avoidance(i);
+    if (anyWalking()) {
+        FillBuckets();
+        for (size_t i = 0; i < _step.size(); ++i)
+            if (_step[i].yields) _step[i].desired = Avoidance(i);
+    }
     for (size_t i = 0; i < _step.size(); ++i) Integrate(*_agents[i], _step[i], deltaTime);
-    FillBuckets();
-    Separate();
+    if (anyWalking()) {
+        FillBuckets();
+        Separate();
+    }
     for (size_t i = 0; i < _step.size(); ++i) Place(*_agents[i], _step[i], deltaTime);
 }
 
@@ -240,11 +248,13 @@ void NavSystem::FillBuckets() {
     _bucketsX = std::max(1, int(std::ceil(float(_grid.Width()) * _grid.CellSize() / BUCKET_SIZE)));
     _bucketsZ = std::max(1, int(std::ceil(float(_grid.Depth()) * _grid.CellSize() / BUCKET_SIZE)));
     _bucketOf.resize(_step.size());
+    _bucketRow.resize(_step.size());
     int x0 = _bucketsX, z0 = _bucketsZ, x1 = -1, z1 = -1;
     for (size_t i = 0; i < _step.size(); ++i) {
         const int bx = std::clamp(int((_step[i].position.x - _bucketOrigin.x) / BUCKET_SIZE), 0, _bucketsX - 1);
         const int bz = std::clamp(int((_step[i].position.z - _bucketOrigin.y) / BUCKET_SIZE), 0, _bucketsZ - 1);
-        _bucketOf[i] = bz * _bucketsX + bx;
+        _bucketOf[i] = bx;
+        _bucketRow[i] = bz;
         x0 = std::min(x0, bx);
         x1 = std::max(x1, bx);
         z0 = std::min(z0, bz);
@@ -257,9 +267,7 @@ void NavSystem::FillBuckets() {
     _windowZ = z1 - z0 + 1;
     _bucketStart.assign(size_t(_windowX * _windowZ + 1), 0);
     for (size_t i = 0; i < _step.size(); ++i) {
-        const int bx = _bucketOf[i] % _bucketsX - x0;
-        const int bz = _bucketOf[i] / _bucketsX - z0;
-        _bucketOf[i] = bz * _windowX + bx;
+        _bucketOf[i] = (_bucketRow[i] - z0) * _windowX + (_bucketOf[i] - x0);
         ++_bucketStart[size_t(_bucketOf[i]) + 1];
     }
     for (size_t b = 1; b < _bucketStart.size(); ++b) _bucketStart[b] += _bucketStart[b - 1];

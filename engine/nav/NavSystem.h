@@ -106,7 +106,8 @@ private:
     int _windowX0 = 0, _windowZ0 = 0, _windowX = 1, _windowZ = 1;
     std::vector<int32_t> _bucketStart;  // first item of each bucket of the window, one past the last at the end
     std::vector<int32_t> _bucketFill;
-    std::vector<int32_t> _bucketOf;
+    std::vector<int32_t> _bucketOf;   // per agent: its bucket column, then its bucket in the window
+    std::vector<int32_t> _bucketRow;  // per agent: its bucket row
     std::vector<int32_t> _bucketItems;  // agent indices, bucket by bucket
     uint32_t _bakeCount = 0;
     bool _dirty = true;
