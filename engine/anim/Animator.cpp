@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/anim/ControllerLibrary.h"
@@ -29,6 +30,12 @@ int Crossings(double previous, double now, double e, bool loop) {
     const double first = previous < e ? 0 : std::floor(previous - e) + 1;
     const double last = std::floor(now - e);
     return int(std::clamp(last - first + 1, 0.0, double(MAX_CROSSINGS)));
+}
+
+// Equal to the bit: a -0 and a 0 differ, and a NaN equals itself.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 Transform* FindBelow(Transform& root, std::string_view name) {
@@ -241,6 +248,7 @@ void Animator::BindRig() {
         }
     }
     _restScale = root.LocalScale();
+    _appliedRotations = {};
     _rigBound = true;
     _bonesCheckedAt = ObjectTable::DeathCount() - 1;
 }
@@ -265,10 +273,22 @@ void Animator::ApplyPose(const Pose& pose) {
         Transform* bone = _liveBones[size_t(i)];
         if (!bone) continue;
         const BonePose& local = pose.Get(Bone(i));
-        bone->SetLocalRotation(_restRotations[size_t(i)] * local.rotation);
-        bone->SetLocalPosition(_restPositions[size_t(i)] + local.offset);
+        // A write that would store the bits already there is left out. The transform keeps a
+        // normalised rotation, so the rotation is left alone only when it is still what the last
+        // write made of this same product.
+        const Quaternion rotation = _restRotations[size_t(i)] * local.rotation;
+        AppliedRotation& applied = _appliedRotations[size_t(i)];
+        if (!(applied.valid && SameBits(applied.product, rotation) && SameBits(applied.stored, bone->LocalRotation()))) {
+            bone->SetLocalRotation(rotation);
+            applied = {rotation, bone->LocalRotation(), true};
+        }
+        const Vector3 position = _restPositions[size_t(i)] + local.offset;
+        if (!SameBits(bone->LocalPosition(), position)) bone->SetLocalPosition(position);
     }
-    if (channels & ChannelBit(Bone::Root)) GetTransform().SetLocalScale(_restScale * pose.Scale());
+    if (channels & ChannelBit(Bone::Root)) {
+        const Vector3 scale = _restScale * pose.Scale();
+        if (!SameBits(GetTransform().LocalScale(), scale)) GetTransform().SetLocalScale(scale);
+    }
     _alpha = channels & ChannelBit(Bone::Alpha) ? std::clamp(pose.Alpha(), 0.0f, 1.0f) : 1.0f;
 }
 
@@ -370,11 +390,13 @@ void Animator::StepLayer(size_t index, float deltaTime, std::vector<PendingAnima
     CollectEvents(layer.states[size_t(run.state)], BEFORE_START, 0, events);
 }
 
-void Animator::SampleState(const AnimatorState& state, double time, Pose& pose) const {
-    pose.Clear();
-    if (!state.clip) return;
+void Animator::SampleState(const AnimatorState& state, double time, Pose& pose) {
+    if (!state.clip) {
+        pose.Clear();
+        return;
+    }
     const double t = state.loop ? time - std::floor(time) : std::min(time, 1.0);
-    state.clip->sample(float(t), pose);
+    pose = System().Samples().Sample(*state.clip, float(t));
 }
 
 float Animator::StatePresence(const AnimatorState& state) const {

@@ -131,7 +131,7 @@ private:
     void CollectEvents(const AnimatorState& state, double from, double to, std::vector<PendingAnimationEvent>& events);
     bool Passes(const AnimatorTransition& transition, const AnimatorState& state, double previous, double now) const;
     void StepLayer(size_t index, float deltaTime, std::vector<PendingAnimationEvent>& events);
-    void SampleState(const AnimatorState& state, double time, Pose& pose) const;
+    void SampleState(const AnimatorState& state, double time, Pose& pose);
     float StatePresence(const AnimatorState& state) const;
     void ComposeLayer(const AnimatorLayer& layer, const LayerRuntime& runtime, Pose& result);
 
@@ -152,6 +152,13 @@ private:
     std::array<Quaternion, BONE_COUNT> _restRotations{};
     std::array<Vector3, BONE_COUNT> _restPositions{};
     Vector3 _restScale{1};
+    // Per bone, the rotation product the last pose wrote and what the transform made of it.
+    struct AppliedRotation {
+        Quaternion product{1, 0, 0, 0};
+        Quaternion stored{1, 0, 0, 0};
+        bool valid = false;
+    };
+    std::array<AppliedRotation, BONE_COUNT> _appliedRotations{};
     bool _rigBound = false;
     float _alpha = 1;
 };

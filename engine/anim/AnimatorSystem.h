@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/ClipSampleCache.h"
 #include "engine/anim/ControllerLibrary.h"
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
@@ -53,6 +54,8 @@ public:
 
     // Where Animators load their controllers from (default: the folder "content").
     ControllerLibrary& Controllers() { return _controllers; }
+    // The clip poses this runtime's animators sampled, shared by all of them.
+    ClipSampleCache& Samples() { return _samples; }
 
     void SetObserver(IAnimatorObserver* observer) { _observer = observer; }
     IAnimatorObserver* Observer() const { return _observer; }
@@ -71,6 +74,7 @@ private:
 
     Runtime& _runtime;
     ControllerLibrary _controllers;
+    ClipSampleCache _samples;
     IAnimatorObserver* _observer = nullptr;
     std::vector<Animator*> _animators;  // enabled animators; each removes itself in OnDisable
     std::vector<PendingAnimationEvent> _events;

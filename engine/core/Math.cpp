@@ -16,12 +16,15 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     const Vector3 f = Normalized(forward);
     if (f == Vector3(0)) return Quaternion(1, 0, 0, 0);
     Vector3 r = glm::cross(up, f);
-    if (glm::length(r) < 1e-6f) {
+    // The length is taken once: the test below and the normalising divide by the same one.
+    float rLength = glm::length(r);
+    if (rLength < 1e-6f) {
         // Looking straight along up: any perpendicular will do, pick one that is stable.
         r = glm::cross(std::abs(f.x) < 0.9f ? RIGHT : FORWARD, f);
         r = glm::cross(glm::cross(f, r), f);
+        rLength = glm::length(r);
     }
-    r = glm::normalize(r);
+    r *= 1.0f / rLength;
     const Vector3 u = glm::cross(f, r);
     glm::mat3 basis(r, u, f);  // columns: where +X, +Y, +Z go
     return glm::normalize(glm::quat_cast(basis));
@@ -53,10 +56,21 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
     return Slerp(from, to, maxDegrees / angle);
 }
 
+namespace {
+// glm::angleAxis, skipping the sine and cosine of a zero angle: they are exactly (+-)0 and 1,
+// so the rotation is the same to the bit, the sign of a zero included. Clips leave most of their
+// angles at zero.
+Quaternion AxisRotation(float radians, const Vector3& axis) {
+    const float half = radians * 0.5f;
+    if (half == 0.0f) return Quaternion(1.0f, axis * half);
+    return glm::angleAxis(radians, axis);
+}
+}  // namespace
+
 Quaternion Euler(const Vector3& degrees) {
-    const Quaternion x = glm::angleAxis(degrees.x * DEG_TO_RAD, RIGHT);
-    const Quaternion y = glm::angleAxis(degrees.y * DEG_TO_RAD, UP);
-    const Quaternion z = glm::angleAxis(degrees.z * DEG_TO_RAD, FORWARD);
+    const Quaternion x = AxisRotation(degrees.x * DEG_TO_RAD, RIGHT);
+    const Quaternion y = AxisRotation(degrees.y * DEG_TO_RAD, UP);
+    const Quaternion z = AxisRotation(degrees.z * DEG_TO_RAD, FORWARD);
     return y * x * z;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/anim/ClipLibrary.h"
+#include "engine/anim/ClipSampleCache.h"
 #include "engine/anim/ControllerLibrary.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
@@ -269,6 +271,51 @@ TEST_F(AnimatorFixture, ABoneDestroyedWhilePlayingIsLeftAloneAndTheOthersGoOn) {
     runtime.Destroy(runtime.CreateGameObject("Bystander"));
     Frames(2);
     EXPECT_LT(DegreesFrom(Leg(animator), {40, 0, 0}), 0.01f);
+}
+
+// Every pose the cache gives, first time or again, is the one the clip writes at that time; many
+// times of several clips share the table without one clip's pose answering for another's.
+TEST(ClipSampleCacheTest, AnswersEachClipAndTimeWithThePoseTheClipWrites) {
+    const ClipLibrary& library = ClipLibrary::Instance();
+    const AnimationClip* clips[] = {library.Find("walk"), library.Find("idle"), library.Find("test_once"),
+                                    library.Find("ui_death")};
+    ClipSampleCache cache;
+    auto same = [](const Pose& a, const Pose& b) { return std::memcmp(&a, &b, sizeof(Pose)) == 0; };
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k <= 3000; ++k)
+            for (const AnimationClip* clip : clips) {
+                ASSERT_NE(clip, nullptr);
+                const float t = float(k) / 3000.0f;
+                Pose direct;
+                clip->sample(t, direct);
+                ASSERT_TRUE(same(cache.Sample(*clip, t), direct)) << clip->name << " at " << t << ", pass " << pass;
+            }
+
+    // The same time again and again, as on the fixed step: sampled once.
+    ClipSampleCache repeated;
+    for (int i = 0; i < 10; ++i) repeated.Sample(*clips[0], 0.25f);
+    EXPECT_EQ(repeated.Misses(), 1u);
+}
+
+// The animator writes a bone only when its value would change; code that moved an animated bone
+// or the animated scale in between still finds the pose back on the next frame.
+TEST_F(AnimatorFixture, CodeMovingAnAnimatedBoneOrScaleIsOverwrittenByTheNextFrame) {
+    Animator& animator = Animated("Hero", R"({"layers": [
+        {"name": "Base", "states": [{"name": "A", "clip": "test_a"}]},
+        {"name": "Ui", "states": [{"name": "Shown", "clip": "ui_shown"}]}]})");
+    Frames(2);
+    Transform& leg = *animator.BoneTransform(Bone::LegL);
+    Transform& root = animator.GetTransform();
+    const Quaternion rotation = leg.LocalRotation();
+    const Vector3 position = leg.LocalPosition(), scale = root.LocalScale();
+    leg.SetLocalRotation(Math::Euler({0, 0, 50}));
+    leg.SetLocalPosition({5, 5, 5});
+    root.SetLocalScale(Vector3(3));
+    Frames(1);
+    EXPECT_EQ(std::memcmp(&leg.LocalRotation(), &rotation, sizeof rotation), 0);
+    EXPECT_EQ(leg.LocalPosition(), position);
+    EXPECT_EQ(root.LocalScale(), scale);
+    EXPECT_EQ(scale, Vector3(1));
 }
 
 TEST_F(AnimatorFixture, CrossFadeBlendsOverItsDurationAndHoldsTriggersUntilItEnds) {

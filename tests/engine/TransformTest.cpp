@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 
@@ -61,6 +63,36 @@ TEST(QuaternionTest, LookRotationAngleAndRotateTowards) {
         const Quaternion q = Math::Euler(e);
         EXPECT_NEAR(Math::Angle(q, Math::Euler(Math::EulerAngles(q))), 0, 0.1f);
     }
+}
+
+// The rotation helpers must give, to the bit, what their plain formulas give: recorded runs and
+// traces depend on every float of the poses and facings built from them.
+TEST(QuaternionTest, EulerAndLookRotationMatchThePlainFormulasToTheBit) {
+    auto same = [](const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    auto plainEuler = [](const Vector3& d) {
+        return glm::angleAxis(d.y * Math::DEG_TO_RAD, Math::UP) * glm::angleAxis(d.x * Math::DEG_TO_RAD, Math::RIGHT) *
+               glm::angleAxis(d.z * Math::DEG_TO_RAD, Math::FORWARD);
+    };
+    for (const Vector3 d : {Vector3(0), Vector3(-0.0f, 0, -0.0f), Vector3(4, -7.5f, 0), Vector3(0, 0, -5),
+                            Vector3(-25, 0, -5), Vector3(1e-44f, -1e-44f, 0), Vector3(10, 20, 30), Vector3(0, -0.0f, 720)})
+        EXPECT_TRUE(same(Math::Euler(d), plainEuler(d))) << d.x << " " << d.y << " " << d.z;
+
+    auto plainLook = [](const Vector3& forward, const Vector3& up) {
+        const Vector3 f = Math::Normalized(forward);
+        if (f == Vector3(0)) return Quaternion(1, 0, 0, 0);
+        Vector3 r = glm::cross(up, f);
+        if (glm::length(r) < 1e-6f) {
+            r = glm::cross(std::abs(f.x) < 0.9f ? Math::RIGHT : Math::FORWARD, f);
+            r = glm::cross(glm::cross(f, r), f);
+        }
+        r = glm::normalize(r);
+        return glm::normalize(glm::quat_cast(glm::mat3(r, glm::cross(f, r), f)));
+    };
+    const Vector3 tilted = Math::Normalized({0.3f, 1, -0.2f});
+    for (const Vector3 f : {Vector3(0, 0, 1), Vector3(1, 0, 1), Vector3(0, 1, 0), Vector3(0, -3, 0), Vector3(0),
+                            Vector3(3, -2, 7), Vector3(1e-7f, 1, 0), Vector3(-0.0f, 0, -1), Vector3(-1, 0.001f, 0)})
+        for (const Vector3 up : {Math::UP, tilted})
+            EXPECT_TRUE(same(Math::LookRotation(f, up), plainLook(f, up))) << f.x << " " << f.y << " " << f.z;
 }
 
 TEST(RandomTest, SeededRangesStayInsideTheirBounds) {
