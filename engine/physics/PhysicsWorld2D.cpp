@@ -1,7 +1,5 @@
 #include "engine/physics/PhysicsWorld2D.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -70,34 +68,30 @@ void PhysicsWorld2D::Sync() {
 void PhysicsWorld2D::FindContacts() {
     const std::vector<Collider2D*>& items = _colliders.Items();
     _contacts.ClearFound();
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!items[i]->_isTrigger || !_takesPart[i]) continue;
-        _grid.Query(_bounds[i], [&](int candidate) {
-            const size_t j = size_t(candidate);
-            if (j == i || !_takesPart[j]) return;
-            // A pair of triggers is found from both sides; the older one reports it.
-            if (items[j]->_isTrigger && j < i) return;
-            const Rigidbody2D* bodyI = _bodyOf[i];
-            const Rigidbody2D* bodyJ = _bodyOf[j];
-            if ((!bodyI && !bodyJ) || bodyI == bodyJ) return;
-            if (!Geometry::Overlap(_shapes[i], _shapes[j])) return;
-            const size_t lower = std::min(i, j), higher = std::max(i, j);
-            Contacts::Contact contact;
-            contact.a = items[lower];
-            contact.b = items[higher];
-            contact.key = Contacts::KeyOf(contact.a->_slot.order, contact.b->_slot.order);
-            contact.aId = contact.a->Id();
-            contact.bId = contact.b->Id();
-            auto bodyObject = [](const Collider2D& collider, const Rigidbody2D* body, GameObject*& object, ObjectId& id) {
-                if (!body || &body->GetGameObject() == &collider.GetGameObject()) return;
-                object = &body->GetGameObject();
-                id = object->Id();
-            };
-            bodyObject(*contact.a, _bodyOf[lower], contact.aBody, contact.aBodyId);
-            bodyObject(*contact.b, _bodyOf[higher], contact.bBody, contact.bBodyId);
-            _contacts.AddFound(contact);
-        });
-    }
+    // Pairs with a trigger that takes part on at least one side, from the items sharing a cell.
+    const auto wanted = [&](int i) { return items[size_t(i)]->_isTrigger && _takesPart[size_t(i)]; };
+    _grid.ForEachPair(wanted, [&](int lower, int higher) {
+        const size_t i = size_t(lower), j = size_t(higher);
+        if (!_takesPart[i] || !_takesPart[j]) return;
+        const Rigidbody2D* bodyI = _bodyOf[i];
+        const Rigidbody2D* bodyJ = _bodyOf[j];
+        if ((!bodyI && !bodyJ) || bodyI == bodyJ) return;
+        if (!Geometry::Overlap(_shapes[i], _shapes[j])) return;
+        Contacts::Contact contact;
+        contact.a = items[i];
+        contact.b = items[j];
+        contact.key = Contacts::KeyOf(contact.a->_slot.order, contact.b->_slot.order);
+        contact.aId = contact.a->Id();
+        contact.bId = contact.b->Id();
+        auto bodyObject = [](const Collider2D& collider, const Rigidbody2D* body, GameObject*& object, ObjectId& id) {
+            if (!body || &body->GetGameObject() == &collider.GetGameObject()) return;
+            object = &body->GetGameObject();
+            id = object->Id();
+        };
+        bodyObject(*contact.a, _bodyOf[i], contact.aBody, contact.aBodyId);
+        bodyObject(*contact.b, _bodyOf[j], contact.bBody, contact.bBodyId);
+        _contacts.AddFound(contact);
+    });
 }
 
 }  // namespace Engine

@@ -1,9 +1,10 @@
 #pragma once
 // PhysicsWorld2D: the 2D side of a runtime's physics (PhysicsSystem owns it), in the XY plane of
 // world positions. It keeps the enabled 2D colliders and bodies; one step (after the 3D one)
-// moves the bodies, takes every collider's shape from its transform, rebuilds the broad phase (the
-// same uniform grid as 3D, in the plane) and delivers trigger contacts (TriggerContacts). No
-// allocation once its buffers have grown.
+// moves the bodies, takes every collider's shape from its transform, brings the broad phase up to
+// date (the same uniform grid as 3D, in the plane), finds the trigger pairs among the colliders
+// sharing a cell and delivers their contacts (TriggerContacts). No allocation once its buffers
+// have grown.
 
 #include <cstdint>
 #include <vector>

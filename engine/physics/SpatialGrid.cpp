@@ -103,23 +103,33 @@ void SpatialGrid::Build(const std::vector<Geometry::Aabb>& bounds) {
     _ranges.resize(count);
     _stamps.resize(count, 0u);
     _large.clear();
-    _hasExtent = false;
+    _extentStale = true;
 
     for (size_t i = 0; i < count; ++i) {
         CellRange range;
-        if (!CellsOf(bounds[i], range) || range.Count() > MAX_CELLS_PER_ITEM) {
+        if (!CellsOf(bounds[i], range) || !range.FitsIn(MAX_CELLS_PER_ITEM)) {
             range = CellRange{};
             _large.push_back(int(i));
-        } else if (!_hasExtent) {
+        }
+        if (range == _ranges[i]) continue;
+        Move(int(i), _ranges[i], range);
+        _ranges[i] = range;
+    }
+}
+
+void SpatialGrid::FindExtent() {
+    _extentStale = false;
+    _hasExtent = false;
+    const std::vector<Geometry::Aabb>& bounds = *_bounds;
+    for (size_t i = 0; i < bounds.size(); ++i) {
+        if (IsLarge(int(i))) continue;
+        if (!_hasExtent) {
             _extent = bounds[i];
             _hasExtent = true;
         } else {
             _extent.min = glm::min(_extent.min, bounds[i].min);
             _extent.max = glm::max(_extent.max, bounds[i].max);
         }
-        if (range == _ranges[i]) continue;
-        Move(int(i), _ranges[i], range);
-        _ranges[i] = range;
     }
     if (_hasExtent) CellsOf(_extent, _extentCells);
 }

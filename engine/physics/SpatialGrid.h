@@ -65,11 +65,10 @@ public:
 private:
     struct CellRange {
         int x0 = 0, y0 = 0, z0 = 0, x1 = -1, y1 = -1, z1 = -1;
-        // Saturates instead of overflowing for far-flung ranges.
-        long long Count() const {
-            if (x1 < x0) return 0;
-            const double cells = double(x1 - x0 + 1) * double(y1 - y0 + 1) * double(z1 - z0 + 1);
-            return cells < 1e15 ? (long long)cells : (long long)1e15;
+        // Whether it covers at most limit cells (it covers at least one).
+        bool FitsIn(int limit) const {
+            const long long dx = (long long)x1 - x0 + 1, dy = (long long)y1 - y0 + 1, dz = (long long)z1 - z0 + 1;
+            return dx <= limit && dy <= limit && dz <= limit && dx * dy * dz <= limit;
         }
         bool Contains(int x, int y, int z) const {
             return x >= x0 && x <= x1 && y >= y0 && y <= y1 && z >= z0 && z <= z1;
@@ -129,6 +128,7 @@ private:
     void Erase(int x, int y, int z, int item);
     // Doubles the hash table (every chain anew) while the cells fill more than half of it.
     void GrowTable();
+    void FindExtent();
     // A fresh stamp: items marked with it have been offered in this query already.
     uint32_t NextStamp();
     // Offers every item of the cell that passes accept(item) and has not been offered yet.
@@ -148,8 +148,10 @@ private:
     std::vector<int> _large;  // in index order
     std::vector<uint32_t> _stamps;
     uint32_t _stamp = 0;
+    // Of the items in cells; found by the first query after a Build, as the pair search needs none.
+    bool _extentStale = false;
     bool _hasExtent = false;
-    Geometry::Aabb _extent;  // of the items in cells
+    Geometry::Aabb _extent;
     CellRange _extentCells;
 };
 
@@ -210,7 +212,7 @@ void SpatialGrid::Query(const Geometry::Aabb& box, F&& visit, Skip&& skip) {
         if (!skip(item) && bounds[size_t(item)].Overlaps(box)) visit(item);
     };
     CellRange range;
-    if (!CellsOf(box, range) || range.Count() > MAX_CELLS_PER_QUERY) {
+    if (!CellsOf(box, range) || !range.FitsIn(MAX_CELLS_PER_QUERY)) {
         for (int item = 0; item < int(bounds.size()); ++item) test(item);
         return;
     }
@@ -218,6 +220,7 @@ void SpatialGrid::Query(const Geometry::Aabb& box, F&& visit, Skip&& skip) {
         _stamps[size_t(item)] = stamp;
         test(item);
     }
+    if (_extentStale) FindExtent();
     if (!_hasExtent) return;
     auto overlaps = [&](int item) { return !skip(item) && bounds[size_t(item)].Overlaps(box); };
     // Only the part of the box where items are.
@@ -240,6 +243,7 @@ void SpatialGrid::Traverse(const Ray& ray, float maxDistance, const float& stopA
         _stamps[size_t(item)] = stamp;
         visit(item);
     }
+    if (_extentStale) FindExtent();
     if (!_hasExtent) return;
 
     // The stretch of the ray inside the items' extent.
