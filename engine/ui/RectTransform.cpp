@@ -44,12 +44,16 @@ uint64_t NewUiSpaceStamp() {
 bool RectTransform::LayoutKey::operator==(const LayoutKey& other) const {
     constexpr size_t WORDS = sizeof(LayoutKey) / sizeof(uint64_t);
     static_assert(sizeof(LayoutKey) == WORDS * sizeof(uint64_t) && sizeof(LayoutKey) == 72, "a key with padding");
-    uint64_t a[WORDS];
-    uint64_t b[WORDS];
-    std::memcpy(a, this, sizeof(a));
-    std::memcpy(b, &other, sizeof(b));
+    const auto* a = reinterpret_cast<const unsigned char*>(this);
+    const auto* b = reinterpret_cast<const unsigned char*>(&other);
     uint64_t differ = 0;
-    for (size_t i = 0; i < WORDS; ++i) differ |= a[i] ^ b[i];
+    for (size_t i = 0; i < WORDS; ++i) {
+        uint64_t x;
+        uint64_t y;
+        std::memcpy(&x, a + i * sizeof(uint64_t), sizeof(x));
+        std::memcpy(&y, b + i * sizeof(uint64_t), sizeof(y));
+        differ |= x ^ y;
+    }
     return differ == 0;
 }
 
@@ -119,6 +123,7 @@ RectPlacement RectTransform::Place(const UiSpace& parent) const {
 const RectPlacement& RectTransform::PlaceElement(const UiSpace& parent, const LayoutKey& key) const {
     // An unnamed parent space may be any value: placed anew each time.
     if (_placedValid && parent.stamp != 0 && key == _placedKey) return _placed;
+    _steady = false;
     RectPlacement placement = Compute(parent);
     // Equal to the last content: the children's kept placements still hold.
     placement.content.stamp =
@@ -161,12 +166,17 @@ void RectTransform::Sync(const UiSpace& parent) {
 
 UiSpace RectTransform::LayOut(const UiSpace& parent) {
     LayoutKey key = KeyFor(parent);
+    if (_steady && parent.stamp != 0 && key == _steadyKey) return _placed.content;
     if (parent.ownsTransforms && SyncElement(parent, key)) key = KeyFor(parent);
-    return PlaceElement(parent, key).content;
+    const RectPlacement& placed = PlaceElement(parent, key);
+    _steady = !parent.ownsTransforms || (_settledValid && _settledKey == key);
+    _steadyKey = key;
+    return placed.content;
 }
 
 bool RectTransform::SyncElement(const UiSpace& parent, const LayoutKey& key) {
     if (_settledValid && parent.stamp != 0 && key == _settledKey) return false;
+    _steady = false;
     const Vector2 anchoredBefore = _anchoredPosition;
     const Vector2 writtenBefore = _written;
     const bool syncedBefore = _synced;
@@ -218,6 +228,7 @@ void RectTransform::SetAnchoredPosition(Vector2 position) {
     // The sync's own state changed behind the keys' back.
     _placedValid = false;
     _settledValid = false;
+    _steady = false;
     Sync(ParentSpace());
 }
 

@@ -15,6 +15,12 @@
 // coin) moves the element: the change is taken into the anchored position. At creation a transform
 // placed away from its parent's pivot (an instance made at a given position) wins over the
 // anchored position the file gave.
+//
+// An element keeps its last placement with what it was made from (its fields, its transform's
+// local position and scale, the stamp of its parent's space) and places itself again only when
+// one of them differs, bit for bit; its own space takes a new stamp only when its value changes.
+// So a tree in which nothing moves is laid out by comparisons alone, and whatever changes an
+// input (a setter, the loader, a tween, a re-parenting, the screen) needs to tell nobody.
 
 #include <cstdint>
 
@@ -152,6 +158,10 @@ private:
     // A sync from this key changes nothing, so it is skipped.
     LayoutKey _settledKey;
     bool _settledValid = false;
+    // The walk found the element synced and placed from this key: the next walk with the same
+    // key only compares once.
+    mutable bool _steady = false;
+    LayoutKey _steadyKey;
 };
 
 }  // namespace Engine

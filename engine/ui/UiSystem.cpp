@@ -112,7 +112,9 @@ bool UiSystem::PressesButtonAt(Vector2 screenPoint) const {
 }
 
 void UiSystem::RoutePointers() {
-    const InputSystem* input = _runtime.FindSystem<InputSystem>();
+    // Systems live as long as the runtime, so one found is kept; until then it is looked for again.
+    if (!_input) _input = _runtime.FindSystem<InputSystem>();
+    const InputSystem* input = _input;
     if (!input) {
         _presses.clear();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // UiSystem: the user interface's frame work, in FrameStep::UiLayout. Each frame it lays out every
-// enabled canvas (transforms follow their rect transforms), then routes the touches of the input
+// enabled canvas (transforms follow their rect transforms; an element whose fields, transform and
+// parent space are as they were keeps its placement), then routes the touches of the input
 // system to buttons, then steps the buttons' press effect.
 //
 // Routing: the touch goes to the topmost raycast-target graphic under it (the highest canvas sort
@@ -25,6 +26,7 @@ class Component;
 class GameObject;
 class Graphic;
 class Image;
+class InputSystem;
 class Runtime;
 class Text;
 struct UiSpace;
@@ -80,6 +82,7 @@ private:
     void FindHit(GameObject& object, const UiSpace& parent, Vector2 point, Graphic*& top) const;
 
     Runtime& _runtime;
+    const InputSystem* _input = nullptr;
     IUiObserver* _observer = nullptr;
     std::vector<Canvas*> _canvases;
     std::vector<Button*> _buttons;
