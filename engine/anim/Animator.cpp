@@ -38,6 +38,8 @@ bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+const Pose REST_POSE{};
+
 Transform* FindBelow(Transform& root, std::string_view name) {
     for (Transform* child : root.Children()) {
         if (child->GetGameObject().Name() == name) return child;
@@ -274,13 +276,12 @@ void Animator::ApplyPose(const Pose& pose) {
         if (!bone) continue;
         const BonePose& local = pose.Get(Bone(i));
         // A write that would store the bits already there is left out. The transform keeps a
-        // normalised rotation, so the rotation is left alone only when it is still what the last
-        // write made of this same product.
-        const Quaternion rotation = _restRotations[size_t(i)] * local.rotation;
+        // normalised rotation of the rest one times the pose's, so the rotation is left alone only
+        // when the pose's is the one the last write used and the transform still holds its result.
         AppliedRotation& applied = _appliedRotations[size_t(i)];
-        if (!(applied.valid && SameBits(applied.product, rotation) && SameBits(applied.stored, bone->LocalRotation()))) {
-            bone->SetLocalRotation(rotation);
-            applied = {rotation, bone->LocalRotation(), true};
+        if (!(applied.valid && SameBits(applied.pose, local.rotation) && SameBits(applied.stored, bone->LocalRotation()))) {
+            bone->SetLocalRotation(_restRotations[size_t(i)] * local.rotation);
+            applied = {local.rotation, bone->LocalRotation(), true};
         }
         const Vector3 position = _restPositions[size_t(i)] + local.offset;
         if (!SameBits(bone->LocalPosition(), position)) bone->SetLocalPosition(position);
@@ -390,13 +391,10 @@ void Animator::StepLayer(size_t index, float deltaTime, std::vector<PendingAnima
     CollectEvents(layer.states[size_t(run.state)], BEFORE_START, 0, events);
 }
 
-void Animator::SampleState(const AnimatorState& state, double time, Pose& pose) {
-    if (!state.clip) {
-        pose.Clear();
-        return;
-    }
+const Pose& Animator::SampledPose(const AnimatorState& state, double time) {
+    if (!state.clip) return REST_POSE;
     const double t = state.loop ? time - std::floor(time) : std::min(time, 1.0);
-    pose = System().Samples().Sample(*state.clip, float(t));
+    return System().Samples().Sample(*state.clip, float(t));
 }
 
 float Animator::StatePresence(const AnimatorState& state) const {
@@ -409,13 +407,14 @@ void Animator::ComposeLayer(const AnimatorLayer& layer, const LayerRuntime& run,
     if (run.weight <= 0) return;
     const AnimatorState& to = layer.states[size_t(run.state)];
     if (!to.clip && run.fromState < 0) return;  // an empty state poses nothing
-    Pose target, source;
-    SampleState(to, run.time, target);
+    // Copies: the second sample may take the table slot the first one came from.
+    const Pose target = SampledPose(to, run.time);
+    Pose source;
     float toPresence = StatePresence(to), fromPresence = 0;
     if (run.fromState >= 0) {
         const AnimatorState& from = layer.states[size_t(run.fromState)];
         const float fade = run.fadeDuration > 0 ? std::clamp(run.fadeElapsed / run.fadeDuration, 0.0f, 1.0f) : 1.0f;
-        SampleState(from, run.fromTime, source);
+        source = SampledPose(from, run.fromTime);
         fromPresence = StatePresence(from) * (1 - fade);
         toPresence *= fade;
     }
@@ -434,9 +433,19 @@ void Animator::ComposeLayer(const AnimatorLayer& layer, const LayerRuntime& run,
         any = true;
     }
     if (!any) return;
-    source.BlendToward(target, toward);
-    if (layer.blending == LayerBlending::Override) result.BlendToward(source, reach);
-    else result.AddScaled(source, reach);
+    // Without a cross-fade every channel that reaches below goes all the way to the target (b / b
+    // is exactly 1), and a bone that goes all the way is copied: the target's bones can be laid on
+    // directly. The object's scale and the alpha are blended, not copied, and a presence that is
+    // not a number blends too, so those go the long way.
+    const bool direct = run.fromState < 0 && toPresence > 0 &&
+                        !(target.Written() & (ChannelBit(Bone::Root) | ChannelBit(Bone::Alpha)));
+    const Pose* layerPose = &target;
+    if (!direct) {
+        source.BlendToward(target, toward);
+        layerPose = &source;
+    }
+    if (layer.blending == LayerBlending::Override) result.BlendToward(*layerPose, reach);
+    else result.AddScaled(*layerPose, reach);
 }
 
 void Animator::Step(float deltaTime, std::vector<PendingAnimationEvent>& events) {

@@ -131,7 +131,8 @@ private:
     void CollectEvents(const AnimatorState& state, double from, double to, std::vector<PendingAnimationEvent>& events);
     bool Passes(const AnimatorTransition& transition, const AnimatorState& state, double previous, double now) const;
     void StepLayer(size_t index, float deltaTime, std::vector<PendingAnimationEvent>& events);
-    void SampleState(const AnimatorState& state, double time, Pose& pose);
+    // The state's pose at its time (the rest pose, nothing written, for a state without a clip).
+    const Pose& SampledPose(const AnimatorState& state, double time);
     float StatePresence(const AnimatorState& state) const;
     void ComposeLayer(const AnimatorLayer& layer, const LayerRuntime& runtime, Pose& result);
 
@@ -152,9 +153,10 @@ private:
     std::array<Quaternion, BONE_COUNT> _restRotations{};
     std::array<Vector3, BONE_COUNT> _restPositions{};
     Vector3 _restScale{1};
-    // Per bone, the rotation product the last pose wrote and what the transform made of it.
+    // Per bone, the pose's rotation the last write used and what the transform made of it (the
+    // rest rotations stay as they are until the rig is bound again, which forgets these).
     struct AppliedRotation {
-        Quaternion product{1, 0, 0, 0};
+        Quaternion pose{1, 0, 0, 0};
         Quaternion stored{1, 0, 0, 0};
         bool valid = false;
     };
