@@ -1,7 +1,8 @@
 // Navigation on a street: a strip 12 x 200 units with kerbs broken by crossings, lamp posts,
 // benches and scattered crates. Measures one frame of 200 agents walking the length of it (time
 // per frame and per agent, heap allocations per steady-state frame, expected 0), the path search
-// of one long route from one end to the other, and the bake of the street.
+// of one long route from one end to the other, and the bake of the street. Also the plans of a
+// crowd starting to walk at once on open ground.
 
 #include <benchmark/benchmark.h>
 
@@ -79,7 +80,7 @@ void NavFrame(benchmark::State& state) {
     int walking = 0;
     for (const NavAgent* agent : agents) walking += agent->HasPath() ? 1 : 0;
     state.counters["ns_per_agent"] = benchmark::Counter(double(count) * double(state.iterations()),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
     state.counters["still_walking"] = walking;
 }
@@ -102,6 +103,38 @@ void NavLongRoute(benchmark::State& state) {
     state.counters["allocs_per_path"] = double(Bench::g_allocations.load() - before) / double(state.iterations());
 }
 BENCHMARK(NavLongRoute)->Unit(benchmark::kMicrosecond);
+
+// An area's enemies starting to walk at once: N agents in rows of 25 on an open 120 x 700 ground
+// (cell 0.25) each plan a route to one point 30 to 150 units away. Time per round of N plans and
+// per plan.
+void NavOpenGroundPlans(benchmark::State& state) {
+    Runtime runtime;
+    GameObject& ground = runtime.CreateGameObject("Ground");
+    ground.GetTransform().SetPosition({0, 0, 330});
+    ground.AddComponent<NavSurface>().SetSize({120, 0, 700});
+    const int count = int(state.range(0));
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < count; ++i) {
+        GameObject& object = runtime.CreateGameObject("Walker");
+        object.GetTransform().SetPosition({-48.0f + 4.0f * float(i % 25), 0, 40.0f + 3.0f * float(i / 25)});
+        agents.push_back(&object.AddComponent<NavAgent>());
+    }
+    runtime.Frame();
+    // Two goals taken in turn, so every round plans anew.
+    const Vector3 goals[2] = {{0, 0, 10}, {0.5f, 0, 10}};
+    int round = 0;
+    for (NavAgent* agent : agents) agent->SetDestination(goals[1]);  // buffers at their size
+    const long long before = Bench::g_allocations.load();
+    for (auto _ : state) {
+        const Vector3& goal = goals[round++ % 2];
+        for (NavAgent* agent : agents) benchmark::DoNotOptimize(agent->SetDestination(goal));
+    }
+    state.counters["per_plan"] = benchmark::Counter(double(count) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["corners"] = double(agents.back()->PathCorners().size());
+    state.counters["allocs_per_round"] = double(Bench::g_allocations.load() - before) / double(state.iterations());
+}
+BENCHMARK(NavOpenGroundPlans)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void NavBakeStreet(benchmark::State& state) {
     Runtime runtime;
