@@ -3,8 +3,8 @@
 // that hold items. Build brings it up to date with the items' bounds incrementally: an item whose
 // cells did not change stays where it is (its bounds are read fresh from the caller's vector), and
 // one that crossed into other cells leaves only the cells it left and joins only the cells it
-// entered. Each cell lists its items in index order, so queries visit them as a grid rebuilt from
-// scratch would. Box queries look only at the cells the box covers, rays walk the cells they
+// entered. Each cell lists its items in index order, so the order of a query's visits depends on
+// where the items are, never on how they got there. Box queries look only at the cells the box covers, rays walk the cells they
 // cross, nearest first, and the pair search looks only at items sharing a cell, so none tests
 // every item. An item covering more than MAX_CELLS_PER_ITEM cells (a floor, a large area) is kept
 // aside and offered to every query. Allocates only while growing.
@@ -40,13 +40,7 @@ public:
     // Calls visit(int item) once for every item whose bounds overlap box: the large items first,
     // then the cells' items, cell by cell (x, then y, then z), each cell's in index order.
     template <class F>
-    void Query(const Geometry::Aabb& box, F&& visit) {
-        Query(box, visit, [](int) { return false; });
-    }
-    // The same, passing over the items for which skip(int item) holds before testing their bounds
-    // (a pair search skips the pairs the other side reports).
-    template <class F, class Skip>
-    void Query(const Geometry::Aabb& box, F&& visit, Skip&& skip);
+    void Query(const Geometry::Aabb& box, F&& visit);
 
     // Calls visit(int lower, int higher) once for every pair of items whose bounds overlap and of
     // which at least one is wanted (wanted(int item)), in no particular order.
@@ -203,13 +197,13 @@ void SpatialGrid::ForEachPair(Wanted&& wanted, F&& visit) {
     }
 }
 
-template <class F, class Skip>
-void SpatialGrid::Query(const Geometry::Aabb& box, F&& visit, Skip&& skip) {
+template <class F>
+void SpatialGrid::Query(const Geometry::Aabb& box, F&& visit) {
     if (!_bounds) return;
     const std::vector<Geometry::Aabb>& bounds = *_bounds;
     const uint32_t stamp = NextStamp();
     auto test = [&](int item) {
-        if (!skip(item) && bounds[size_t(item)].Overlaps(box)) visit(item);
+        if (bounds[size_t(item)].Overlaps(box)) visit(item);
     };
     CellRange range;
     if (!CellsOf(box, range) || !range.FitsIn(MAX_CELLS_PER_QUERY)) {
@@ -222,7 +216,7 @@ void SpatialGrid::Query(const Geometry::Aabb& box, F&& visit, Skip&& skip) {
     }
     if (_extentStale) FindExtent();
     if (!_hasExtent) return;
-    auto overlaps = [&](int item) { return !skip(item) && bounds[size_t(item)].Overlaps(box); };
+    auto overlaps = [&](int item) { return bounds[size_t(item)].Overlaps(box); };
     // Only the part of the box where items are.
     range.x0 = std::max(range.x0, _extentCells.x0);
     range.x1 = std::min(range.x1, _extentCells.x1);
