@@ -36,9 +36,12 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
     if (glm::length(direction) > 1e-6f) SetRotation(Math::LookRotation(direction, worldUp));
 }
 
+Matrix4 Transform::LocalMatrix() const {
+    return glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Matrix4(1), _localScale);
+}
+
 Matrix4 Transform::LocalToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                    glm::scale(Matrix4(1), _localScale);
+    const Matrix4 local = LocalMatrix();
     return _parent ? _parent->LocalToWorldMatrix() * local : local;
 }
 

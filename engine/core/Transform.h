@@ -34,6 +34,8 @@ public:
     void SetLocalRotation(const Quaternion& rotation) { _localRotation = glm::normalize(rotation); }
     const Vector3& LocalScale() const { return _localScale; }
     void SetLocalScale(const Vector3& scale) { _localScale = scale; }
+    // Translation * rotation * scale: the local values as one matrix.
+    Matrix4 LocalMatrix() const;
 
     Vector3 Forward() const { return Rotation() * Math::FORWARD; }
     Vector3 Up() const { return Rotation() * Math::UP; }

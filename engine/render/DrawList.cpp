@@ -19,6 +19,7 @@ constexpr float PARTICLE_SPIN = 5.0f;
 }  // namespace
 
 void DrawList::Clear() {
+    _worldMatrices.Clear();
     _items.clear();
     _instances.clear();
     _batches.clear();
@@ -59,7 +60,7 @@ void DrawList::Build(const RenderWorld& world, MeshLibrary& meshes, const Matrix
         if (color.a <= 0 || !renderer->GetGameObject().ActiveInHierarchy()) continue;
         Vector3 scale;
         const MeshId mesh = meshes.Find(renderer->GetMesh(), scale);
-        Matrix4 model = glm::scale(renderer->GetTransform().LocalToWorldMatrix(), scale);
+        Matrix4 model = glm::scale(_worldMatrices.Of(renderer->GetTransform()), scale);
         if (renderer->HasDrawTransform()) model = renderer->DrawTransform() * model;
         if (!Visible(meshes, mesh, model)) continue;
         Add(mesh, color.a < 1 ? RenderMaterial::Transparent : RenderMaterial::Opaque, model, color);

@@ -13,6 +13,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/WorldMatrices.h"
 
 namespace Engine {
 
@@ -66,6 +67,7 @@ private:
     std::vector<Item> _items;
     std::vector<DrawInstance> _instances;
     std::vector<DrawBatch> _batches;
+    WorldMatrices _worldMatrices;
 };
 
 }  // namespace Engine

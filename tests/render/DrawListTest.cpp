@@ -1,3 +1,7 @@
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/camera/Camera.h"
@@ -95,6 +99,49 @@ TEST(DrawListTest, OnlyVisibleThingsAreListedAtTheirWorldPlaceAndSize) {
     parentRenderer.GetGameObject().SetActive(false);
     scene.runtime.Frame();
     EXPECT_TRUE(scene.List().Instances().empty());
+}
+
+TEST(DrawListTest, EachThingDrawsAtItsTransformsWorldMatrixToTheBitFrameAfterFrame) {
+    // 60 chains of four at odd angles and uneven scales, a renderer at every level: ancestors are
+    // shared by many drawn transforms, and there are more transforms than the first table holds.
+    Scene scene;
+    std::vector<MeshRenderer*> renderers;
+    for (int chain = 0; chain < 60; ++chain) {
+        Transform* parent = nullptr;
+        for (int level = 0; level < 4; ++level) {
+            const Color color{float(renderers.size()) / 1000.0f, 0.5f, 0.5f, 1};
+            const Vector3 at = parent ? Vector3(0.3f, -0.2f, 0.1f * float(level))
+                                      : Vector3(1.5f * float(chain % 8 - 4), 1.5f * float(chain / 8 - 4), 0);
+            MeshRenderer& renderer = scene.Add(level % 2 ? MeshShape::Sphere : MeshShape::Box, color, at, parent);
+            Transform& t = renderer.GetTransform();
+            t.SetLocalRotation(Math::Euler({13.0f * float(level), 37.0f + float(chain), -71.0f}));
+            t.SetLocalScale({1.1f, 0.7f + 0.1f * float(level), 0.9f});
+            renderers.push_back(&renderer);
+            parent = &t;
+        }
+    }
+    auto expectWorldMatrices = [&](const char* when) {
+        SCOPED_TRACE(when);
+        MeshLibrary& meshes = scene.runtime.GetSystem<RenderSystem>().Meshes();
+        ASSERT_EQ(scene.List().Instances().size(), renderers.size());
+        for (const DrawInstance& instance : scene.List().Instances()) {
+            const MeshRenderer& renderer = *renderers[size_t(std::lround(instance.color.r * 1000.0f))];
+            Vector3 meshScale;
+            meshes.Find(renderer.GetMesh(), meshScale);
+            ASSERT_EQ(instance.model, glm::scale(renderer.GetTransform().LocalToWorldMatrix(), meshScale))
+                << renderer.GetGameObject().Name() << " " << instance.color.r * 1000.0f;
+        }
+    };
+    scene.runtime.Frame();
+    expectWorldMatrices("first frame");
+
+    // Roots, middles and leaves move, and a leaf changes chains: nothing from the last frame holds.
+    for (size_t i = 0; i < renderers.size(); i += 4) renderers[i]->GetTransform().SetLocalPosition({0.1f, 0.2f, 0.3f * float(i % 7)});
+    renderers[5]->GetTransform().SetLocalRotation(Math::Euler({90, 0, 45}));
+    renderers[10]->GetTransform().SetLocalScale({2, 0.5f, 1});
+    renderers[3]->GetTransform().SetParent(&renderers[42]->GetTransform(), false);
+    scene.runtime.Frame();
+    expectWorldMatrices("after the moves");
 }
 
 TEST(DrawListTest, ADrawTransformMovesTheDrawingAndNotTheObject) {
