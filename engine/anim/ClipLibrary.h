@@ -13,7 +13,8 @@
 
 namespace Engine {
 
-// Writes the pose at normalised time t (0..1). It must write the same channels at every t.
+// Writes the pose at normalised time t (0..1). It must write the same channels at every t, and
+// the same pose whenever t is the same: animators keep the poses sampled and reuse them.
 using ClipFunction = void (*)(float t, Pose& pose);
 
 struct AnimationClip {

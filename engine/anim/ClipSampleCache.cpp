@@ -1,6 +1,6 @@
 #include "engine/anim/ClipSampleCache.h"
 
-#include <bit>
+#include <cstring>
 
 #include "engine/anim/ClipLibrary.h"
 
@@ -23,7 +23,8 @@ const Pose& ClipSampleCache::Sample(const AnimationClip& clip, float t) {
         _keys.resize(SLOT_COUNT);
         _poses.resize(SLOT_COUNT);
     }
-    const uint32_t time = std::bit_cast<uint32_t>(t);
+    uint32_t time;
+    std::memcpy(&time, &t, sizeof time);
     const size_t slot = SlotOf(clip, time);
     Key& key = _keys[slot];
     Pose& pose = _poses[slot];
