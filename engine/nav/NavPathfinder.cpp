@@ -14,11 +14,16 @@ constexpr float DIAGONAL = 1.41421356f;
 // then follows one instead of opening all of them, for a path at most 0.1% longer.
 constexpr float TIE_BREAK = 1.001f;
 
+// Routes up to this long (octile cells) over open ground skip the search, see FindPath.
+constexpr float OPEN_ROUTE_CELLS = 600;
+
 // Octile distance in cells: the exact cost of the best unobstructed eight-neighbour route.
-float Estimate(int x, int z, int goalX, int goalZ) {
+float Octile(int x, int z, int goalX, int goalZ) {
     const float dx = float(std::abs(x - goalX)), dz = float(std::abs(z - goalZ));
-    return (std::max(dx, dz) + (DIAGONAL - 1.0f) * std::min(dx, dz)) * TIE_BREAK;
+    return std::max(dx, dz) + (DIAGONAL - 1.0f) * std::min(dx, dz);
 }
+
+float Estimate(int x, int z, int goalX, int goalZ) { return Octile(x, z, goalX, goalZ) * TIE_BREAK; }
 
 }  // namespace
 
@@ -43,6 +48,18 @@ NavPathStatus NavPathfinder::FindPath(const NavGrid& grid, const Vector3& from, 
         goalCell = grid.NearestWalkable(target, region);
         end = grid.ClampToCell(target, goalCell);
         status = NavPathStatus::Partial;
+    }
+    // Open ground between the end cells: the search's cell path stays inside their bounding box,
+    // and then every point of it is in sight of the start, so the string pulls straight to the end.
+    // It stays inside because leaving the box costs at least 2 (sqrt 2 - 1) = 0.83 cells more than
+    // the shortest route, and the search's route is at most TIE_BREAK times the shortest: 0.6 cells
+    // more at most for routes up to OPEN_ROUTE_CELLS long.
+    const int sx = grid.CellX(startCell), sz = grid.CellZ(startCell);
+    const int gx = grid.CellX(goalCell), gz = grid.CellZ(goalCell);
+    if (!startOff && Octile(sx, sz, gx, gz) <= OPEN_ROUTE_CELLS &&
+        grid.BlockedIn(std::min(sx, gx), std::min(sz, gz), std::max(sx, gx), std::max(sz, gz)) == 0) {
+        corners.push_back(end);
+        return status;
     }
     if (!Search(grid, startCell, goalCell)) return NavPathStatus::None;
 

@@ -23,11 +23,13 @@ class NavPathfinder {
 public:
     // The path from `from` to `to` over grid, both taken at the grid's height. corners is cleared,
     // then gets the points to walk through in order, ending with the path's end (the start itself is
-    // not in it). A start off the walkable cells first goes to the nearest walkable one. Cost: the
-    // cells A* opens (at most all of the start's region) plus one line test per cell of the path.
+    // not in it). A start off the walkable cells first goes to the nearest walkable one. Cost:
+    // constant when no cell between the start's and the end's is blocked (routes up to 600 cells),
+    // else the cells A* opens (at most all of the start's region) plus one line test per cell of
+    // the path.
     NavPathStatus FindPath(const NavGrid& grid, const Vector3& from, const Vector3& to, std::vector<Vector3>& corners);
 
-    // Cells the last search opened (benchmarks and tests read it).
+    // Cells the last search opened, 0 when the route needed none (benchmarks and tests read it).
     int LastOpenedCount() const { return _lastOpened; }
 
 private:
