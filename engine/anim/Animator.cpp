@@ -40,6 +40,42 @@ bool SameBits(const T& a, const T& b) {
 
 const Pose REST_POSE{};
 
+// Lays a layer's pose onto result: target cross-faded from source by their presences, then laid
+// over the layers below by the layer's weight, mask and blending.
+void LayOn(const AnimatorLayer& layer, float weight, const Pose& source, float fromPresence, const Pose& target,
+           float toPresence, bool fading, Pose& result) {
+    // Per channel: how far the cross-fade goes from source to target, and how much of the layer's
+    // result reaches the layers below.
+    std::array<float, CHANNEL_COUNT> toward{}, reach{};
+    bool any = false;
+    for (int c = 0; c < CHANNEL_COUNT; ++c) {
+        const ChannelMask bit = ChannelMask(1) << unsigned(c);
+        if (!(layer.mask & bit)) continue;
+        const float a = source.Written() & bit ? fromPresence : 0.0f;
+        const float b = target.Written() & bit ? toPresence : 0.0f;
+        if (a + b <= 0) continue;
+        toward[size_t(c)] = b / (a + b);
+        reach[size_t(c)] = std::min(1.0f, a + b) * weight;
+        any = true;
+    }
+    if (!any) return;
+    // Without a cross-fade every channel that reaches below goes all the way to the target (b / b
+    // is exactly 1), and a bone that goes all the way is copied: the target's bones can be laid on
+    // directly. The object's scale and the alpha are blended, not copied, and a presence that is
+    // not a number blends too, so those go the long way.
+    const bool direct = !fading && toPresence > 0 &&
+                        !(target.Written() & (ChannelBit(Bone::Root) | ChannelBit(Bone::Alpha)));
+    if (direct) {
+        if (layer.blending == LayerBlending::Override) result.BlendToward(target, reach);
+        else result.AddScaled(target, reach);
+        return;
+    }
+    Pose blended = source;
+    blended.BlendToward(target, toward);
+    if (layer.blending == LayerBlending::Override) result.BlendToward(blended, reach);
+    else result.AddScaled(blended, reach);
+}
+
 Transform* FindBelow(Transform& root, std::string_view name) {
     for (Transform* child : root.Children()) {
         if (child->GetGameObject().Name() == name) return child;
@@ -406,46 +442,18 @@ float Animator::StatePresence(const AnimatorState& state) const {
 void Animator::ComposeLayer(const AnimatorLayer& layer, const LayerRuntime& run, Pose& result) {
     if (run.weight <= 0) return;
     const AnimatorState& to = layer.states[size_t(run.state)];
-    if (!to.clip && run.fromState < 0) return;  // an empty state poses nothing
-    // Copies: the second sample may take the table slot the first one came from.
+    if (run.fromState < 0) {
+        if (!to.clip) return;  // an empty state poses nothing
+        // The table's own pose: nothing samples again before it is laid on.
+        LayOn(layer, run.weight, REST_POSE, 0, SampledPose(to, run.time), StatePresence(to), false, result);
+        return;
+    }
+    const AnimatorState& from = layer.states[size_t(run.fromState)];
+    const float fade = run.fadeDuration > 0 ? std::clamp(run.fadeElapsed / run.fadeDuration, 0.0f, 1.0f) : 1.0f;
+    // A copy: the second sample may take the table slot the first one came from.
     const Pose target = SampledPose(to, run.time);
-    Pose source;
-    float toPresence = StatePresence(to), fromPresence = 0;
-    if (run.fromState >= 0) {
-        const AnimatorState& from = layer.states[size_t(run.fromState)];
-        const float fade = run.fadeDuration > 0 ? std::clamp(run.fadeElapsed / run.fadeDuration, 0.0f, 1.0f) : 1.0f;
-        source = SampledPose(from, run.fromTime);
-        fromPresence = StatePresence(from) * (1 - fade);
-        toPresence *= fade;
-    }
-    // Per channel: how far the cross-fade goes from source to target, and how much of the layer's
-    // result reaches the layers below.
-    std::array<float, CHANNEL_COUNT> toward{}, reach{};
-    bool any = false;
-    for (int c = 0; c < CHANNEL_COUNT; ++c) {
-        const ChannelMask bit = ChannelMask(1) << unsigned(c);
-        if (!(layer.mask & bit)) continue;
-        const float a = source.Written() & bit ? fromPresence : 0.0f;
-        const float b = target.Written() & bit ? toPresence : 0.0f;
-        if (a + b <= 0) continue;
-        toward[size_t(c)] = b / (a + b);
-        reach[size_t(c)] = std::min(1.0f, a + b) * run.weight;
-        any = true;
-    }
-    if (!any) return;
-    // Without a cross-fade every channel that reaches below goes all the way to the target (b / b
-    // is exactly 1), and a bone that goes all the way is copied: the target's bones can be laid on
-    // directly. The object's scale and the alpha are blended, not copied, and a presence that is
-    // not a number blends too, so those go the long way.
-    const bool direct = run.fromState < 0 && toPresence > 0 &&
-                        !(target.Written() & (ChannelBit(Bone::Root) | ChannelBit(Bone::Alpha)));
-    const Pose* layerPose = &target;
-    if (!direct) {
-        source.BlendToward(target, toward);
-        layerPose = &source;
-    }
-    if (layer.blending == LayerBlending::Override) result.BlendToward(*layerPose, reach);
-    else result.AddScaled(*layerPose, reach);
+    LayOn(layer, run.weight, SampledPose(from, run.fromTime), StatePresence(from) * (1 - fade), target,
+          StatePresence(to) * fade, true, result);
 }
 
 void Animator::Step(float deltaTime, std::vector<PendingAnimationEvent>& events) {
