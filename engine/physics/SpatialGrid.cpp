@@ -2,6 +2,20 @@
 
 namespace Engine {
 
+namespace {
+// A slot of pool: the first on its free list (linked through next), else a new one at the end.
+template <class T>
+int TakeSlot(std::vector<T>& pool, int& freeList) {
+    if (freeList < 0) {
+        pool.emplace_back();
+        return int(pool.size() - 1);
+    }
+    const int slot = freeList;
+    freeList = pool[size_t(slot)].next;
+    return slot;
+}
+}  // namespace
+
 uint32_t SpatialGrid::NextStamp() {
     if (++_stamp == 0) {
         std::fill(_stamps.begin(), _stamps.end(), 0u);
@@ -32,13 +46,7 @@ void SpatialGrid::Insert(int x, int y, int z, int item) {
     int c = FindCell(x, y, z);
     if (c < 0) {
         if (size_t(_liveCells + 1) * 2 > _heads.size()) GrowTable();
-        if (_freeCell >= 0) {
-            c = _freeCell;
-            _freeCell = _cells[size_t(c)].next;
-        } else {
-            c = int(_cells.size());
-            _cells.emplace_back();
-        }
+        c = TakeSlot(_cells, _freeCell);
         Cell& cell = _cells[size_t(c)];
         cell = Cell{x, y, z, -1, -1, 0};
         int& head = _heads[HashOf(x, y, z)];
@@ -46,14 +54,7 @@ void SpatialGrid::Insert(int x, int y, int z, int item) {
         head = c;
         ++_liveCells;
     }
-    int e;
-    if (_freeEntry >= 0) {
-        e = _freeEntry;
-        _freeEntry = _entries[size_t(e)].next;
-    } else {
-        e = int(_entries.size());
-        _entries.emplace_back();
-    }
+    const int e = TakeSlot(_entries, _freeEntry);
     Cell& cell = _cells[size_t(c)];
     // In index order, as a query visits them.
     int* link = &cell.first;

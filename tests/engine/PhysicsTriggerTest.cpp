@@ -307,6 +307,20 @@ TEST(PhysicsTrigger, RaycastTiesGoToTheOlderColliderAcrossQueryOnlyAndContactCol
     }
 }
 
+// The i-th of a crowd of every kind: a box, a sphere or a capsule of about size by turns, two in
+// five of them triggers, every other one with a kinematic body.
+Collider& AddMixedCollider(GameObject& object, int i, float size) {
+    if (i % 2 == 0) object.AddComponent<Rigidbody>().SetIsKinematic(true);
+    Collider* collider = nullptr;
+    switch (i % 3) {
+        case 0: collider = &object.AddComponent<BoxCollider>(); static_cast<BoxCollider*>(collider)->SetSize(Vector3(size, 1, size * 0.5f)); break;
+        case 1: collider = &object.AddComponent<SphereCollider>(); static_cast<SphereCollider*>(collider)->SetRadius(size * 0.5f); break;
+        default: collider = &object.AddComponent<CapsuleCollider>(); static_cast<CapsuleCollider*>(collider)->SetHeight(size * 2); break;
+    }
+    collider->SetIsTrigger(i % 5 < 2);
+    return *collider;
+}
+
 TEST(PhysicsTrigger, BroadPhaseFindsTheSameContactsAsTestingEveryPair) {
     Runtime runtime;
     RandomGenerator random(7);
@@ -314,14 +328,7 @@ TEST(PhysicsTrigger, BroadPhaseFindsTheSameContactsAsTestingEveryPair) {
     for (int i = 0; i < 300; ++i) {
         GameObject& object = runtime.CreateGameObject("Thing");
         const float size = i % 50 == 0 ? random.Range(10.0f, 30.0f) : random.Range(0.2f, 3.0f);
-        if (i % 2 == 0) object.AddComponent<Rigidbody>().SetIsKinematic(true);
-        Collider* collider = nullptr;
-        switch (i % 3) {
-            case 0: collider = &object.AddComponent<BoxCollider>(); static_cast<BoxCollider*>(collider)->SetSize(Vector3(size, 1, size * 0.5f)); break;
-            case 1: collider = &object.AddComponent<SphereCollider>(); static_cast<SphereCollider*>(collider)->SetRadius(size * 0.5f); break;
-            default: collider = &object.AddComponent<CapsuleCollider>(); static_cast<CapsuleCollider*>(collider)->SetHeight(size * 2); break;
-        }
-        collider->SetIsTrigger(i % 5 < 2);
+        Collider* collider = &AddMixedCollider(object, i, size);
         colliders.push_back(collider);
     }
     PhysicsWorld& world = PhysicsSystem::For(runtime).World();
@@ -369,14 +376,7 @@ TEST(PhysicsTrigger, BroadPhaseKeepsUpWithCollidersThatDriftComeAndGo) {
         GameObject& object = runtime.CreateGameObject("Thing");
         object.GetTransform().SetPosition({random.Range(-12.0f, 12.0f), random.Range(-2.0f, 2.0f), random.Range(-12.0f, 12.0f)});
         const float size = i % 50 == 0 ? random.Range(12.0f, 20.0f) : random.Range(0.3f, 2.5f);
-        if (i % 2 == 0) object.AddComponent<Rigidbody>().SetIsKinematic(true);
-        Collider* collider = nullptr;
-        switch (i % 3) {
-            case 0: collider = &object.AddComponent<BoxCollider>(); static_cast<BoxCollider*>(collider)->SetSize(Vector3(size, 1, size * 0.5f)); break;
-            case 1: collider = &object.AddComponent<SphereCollider>(); static_cast<SphereCollider*>(collider)->SetRadius(size * 0.5f); break;
-            default: collider = &object.AddComponent<CapsuleCollider>(); static_cast<CapsuleCollider*>(collider)->SetHeight(size * 2); break;
-        }
-        collider->SetIsTrigger(i % 5 < 2);
+        Collider* collider = &AddMixedCollider(object, i, size);
         const Vector3 velocity(random.Range(-0.3f, 0.3f), random.Range(-0.05f, 0.05f), random.Range(-0.3f, 0.3f));
         things.push_back({collider, &object.AddComponent<ContactTally>(), velocity});
     }
