@@ -124,12 +124,13 @@ public:
     // Stores the record as the current state, then calls every present listener with it.
     static void RaiseRegistrationInfo(T state) {
         Channel& c = TheChannel();
-        c.currentInfoState = state;
+        // Made anew rather than assigned: no test of whether a state is there yet.
+        c.currentInfoState.emplace(state);
         if (EventTrace::IsOn()) EventTrace::Raised(EventTypeName<T>(), EventPayloadText(state));
         // The listeners' own copy: the record this raise was given, not the current state a nested
         // raise may have replaced. Copied from the argument, so that an inlined raise of a small
         // record keeps it in registers instead of reading back in one load the fields its caller
-        // has just stored one by one (a load that waits for the stores: 3.5x a direct call).
+        // has just stored one by one (a load that waits for the stores).
         const T record = state;
         for (size_t i = 0; i < c.listeners.size(); ++i) c.listeners[i](record);
     }
