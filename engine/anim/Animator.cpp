@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/anim/ControllerLibrary.h"
@@ -30,12 +29,6 @@ int Crossings(double previous, double now, double e, bool loop) {
     const double first = previous < e ? 0 : std::floor(previous - e) + 1;
     const double last = std::floor(now - e);
     return int(std::clamp(last - first + 1, 0.0, double(MAX_CROSSINGS)));
-}
-
-// Equal to the bit: a -0 and a 0 differ, and a NaN equals itself.
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 const Pose REST_POSE{};
@@ -315,16 +308,16 @@ void Animator::ApplyPose(const Pose& pose) {
         // normalised rotation of the rest one times the pose's, so the rotation is left alone only
         // when the pose's is the one the last write used and the transform still holds its result.
         AppliedRotation& applied = _appliedRotations[size_t(i)];
-        if (!(applied.valid && SameBits(applied.pose, local.rotation) && SameBits(applied.stored, bone->LocalRotation()))) {
+        if (!(applied.valid && Math::SameBits(applied.pose, local.rotation) && Math::SameBits(applied.stored, bone->LocalRotation()))) {
             bone->SetLocalRotation(_restRotations[size_t(i)] * local.rotation);
             applied = {local.rotation, bone->LocalRotation(), true};
         }
         const Vector3 position = _restPositions[size_t(i)] + local.offset;
-        if (!SameBits(bone->LocalPosition(), position)) bone->SetLocalPosition(position);
+        if (!Math::SameBits(bone->LocalPosition(), position)) bone->SetLocalPosition(position);
     }
     if (channels & ChannelBit(Bone::Root)) {
         const Vector3 scale = _restScale * pose.Scale();
-        if (!SameBits(GetTransform().LocalScale(), scale)) GetTransform().SetLocalScale(scale);
+        if (!Math::SameBits(GetTransform().LocalScale(), scale)) GetTransform().SetLocalScale(scale);
     }
     _alpha = channels & ChannelBit(Bone::Alpha) ? std::clamp(pose.Alpha(), 0.0f, 1.0f) : 1.0f;
 }

@@ -2,6 +2,8 @@
 // Vectors, quaternions and the rotation helpers the game uses. World axes: +X right, +Y up,
 // +Z forward; the identity rotation faces +Z. Angles are in degrees unless a name says otherwise.
 
+#include <cstring>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -39,6 +41,12 @@ inline constexpr float DEG_TO_RAD = 0.017453292f;
 inline const Vector3 FORWARD{0, 0, 1};
 inline const Vector3 UP{0, 1, 0};
 inline const Vector3 RIGHT{1, 0, 0};
+
+// Equal to the bit: a -0 and a 0 differ, and a NaN equals itself (for values without padding).
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 float Distance(const Vector3& a, const Vector3& b);
 // The unit vector along v, or the zero vector when v is (almost) zero.

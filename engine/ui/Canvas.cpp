@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
@@ -28,7 +27,7 @@ Vector2 Canvas::ScreenSize() const {
 float Canvas::ScaleFactor() const {
     const ScaleKey key{ScreenSize(), _referenceResolution, _matchWidthOrHeight};
     static_assert(sizeof(ScaleKey) == 5 * sizeof(float));
-    if (_scaleValid && std::memcmp(&key, &_scaleKey, sizeof(ScaleKey)) == 0) return _scale;
+    if (_scaleValid && Math::SameBits(key, _scaleKey)) return _scale;
     _scaleKey = key;
     _scaleValid = true;
     const Vector2 screen = key.screen;

@@ -21,18 +21,12 @@ Vector2 LocalXY(const Transform& transform) {
 
 Rect Normalized(Vector2 a, Vector2 b) { return {glm::min(a, b), glm::max(a, b)}; }
 
-// Bit for bit: a sign of zero or a NaN payload that differs is a change.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
 }  // namespace
 
 bool UiSpace::SameValue(const UiSpace& other) const {
-    return SameBits(rect.min, other.rect.min) && SameBits(rect.max, other.rect.max) && SameBits(origin, other.origin) &&
-           SameBits(offset, other.offset) && SameBits(scale, other.scale) &&
-           SameBits(pixelsPerUnit, other.pixelsPerUnit) && ownsTransforms == other.ownsTransforms;
+    return Math::SameBits(rect.min, other.rect.min) && Math::SameBits(rect.max, other.rect.max) && Math::SameBits(origin, other.origin) &&
+           Math::SameBits(offset, other.offset) && Math::SameBits(scale, other.scale) &&
+           Math::SameBits(pixelsPerUnit, other.pixelsPerUnit) && ownsTransforms == other.ownsTransforms;
 }
 
 uint64_t NewUiSpaceStamp() {
@@ -188,8 +182,8 @@ bool RectTransform::SyncElement(const UiSpace& parent, const LayoutKey& key) {
     _synced = true;
     // A sync that changed nothing changes nothing again from the same key. One that changed
     // something runs again next time: taking a move in can leave a zero of the other sign behind.
-    _settledValid = syncedBefore && SameBits(anchoredBefore, _anchoredPosition) && SameBits(writtenBefore, local) &&
-                    SameBits(key.localPosition, local);
+    _settledValid = syncedBefore && Math::SameBits(anchoredBefore, _anchoredPosition) && Math::SameBits(writtenBefore, local) &&
+                    Math::SameBits(key.localPosition, local);
     _settledKey = key;
     if (!_settledValid) _placedValid = false;
     return !_settledValid;
